@@ -1,0 +1,29 @@
+#pragma once
+
+#include "zyv-lib/portable/text/zyv-string.h"
+#include "zyv-lib/windows/ZyvHolders.h"
+
+#include <windows.h>
+
+// Creates a COM object through a DLL's exported DllGetClassObject, without any registration.
+// An empty `module` is loaded from `dllPath`; otherwise the path is not used and may be null.
+// On success `module` stays loaded and must outlive the object. On failure it is freed, also when the
+// caller had loaded it, and `*object` is null.
+HRESULT ZyvCreateObjectFromDll(const wchar_t* dllPath, REFCLSID classId, REFIID interfaceId, void** object,
+                               CZyvModule& module);
+
+// Owns one OleInitialize of the calling thread. Destroy it on that thread.
+class CZyvOleInit {
+public:
+    CZyvOleInit(); // calls Init and drops its error text
+    CZyvOleInit(const CZyvOleInit&) = delete;
+    CZyvOleInit& operator=(const CZyvOleInit&) = delete;
+    ~CZyvOleInit();
+
+    // Only for an object that is not initialised yet.
+    bool Init(CZyvString& error);
+    bool IsInitialized() const { return m_initialized; }
+
+private:
+    bool m_initialized = false;
+};
