@@ -1,0 +1,36 @@
+#pragma once
+
+#include "zyv-lib/portable/text/zyv-string.h"
+
+// Paths as texts, and the paths that the system knows. `kind` is as for `ZyvGetErrorTextAndKind`.
+
+// The \\?\ form of an absolute path. The system takes that form literally: no slashes, no "..".
+bool ZyvToLongPath(const CZyvString& path, CZyvString& longPath, int& kind, CZyvString& error);
+// With `bAssert`, finding a slash is a programming error.
+void ZyvSlashesToBackslashes(CZyvString& path, bool bAssert = false);
+
+// One backslash between the two and none at the end.
+CZyvString ZyvJoinPath(const CZyvString& folder, const CZyvString& name);
+// An empty path stays empty.
+void ZyvAddTrailingBackslash(CZyvString& path);
+void ZyvRemoveTrailingBackslash(CZyvString& path);
+// Removes one final slash of either direction.
+void ZyvRemoveTrailingSlash(CZyvString& path);
+
+// The text before the last backslash; empty when there is none.
+CZyvString ZyvGetParentFolder(const CZyvString& path);
+// The text after the last backslash; all of it when there is none.
+CZyvString ZyvGetFileName(const CZyvString& path);
+// The text before the last dot; all of it when there is none.
+CZyvString ZyvStripExtension(const CZyvString& name);
+
+// Of the process's executable. The folder has no trailing backslash.
+CZyvString ZyvGetExePath();
+CZyvString ZyvGetExeFolder();
+// Expands short (8.3) names; gives the path itself when the system cannot.
+void ZyvGetLongPathName(const CZyvString& path, CZyvString& longPath);
+
+// In long names and without a trailing backslash.
+bool ZyvGetTempFolder(CZyvString& folder, int& kind, CZyvString& error);
+// Creates an empty file with a new name in the temporary folder. `prefix` may be null.
+bool ZyvGetTempFileName(const wchar_t* prefix, CZyvString& fileName, int& kind, CZyvString& error);
