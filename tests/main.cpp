@@ -2,11 +2,12 @@
 #define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest/doctest.h>
 
+#include "tests/support/heap-check.h"
+
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 
 namespace {
 
@@ -42,13 +43,16 @@ REGISTER_LISTENER("case-counter", 0, CaseCounter);
 
 int main(int argc, char** argv) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    if (!CheckHeapBlocksOnRelease())
+        return Fail("cannot watch the heap");
+
     doctest::Context context(argc, argv);
     const int result = context.run();
     if (context.shouldExit())
         return result;
     if (g_nCasesRun == 0)
         return Fail("no test case matched");
-    if (_heapchk() != _HEAPOK || !HeapValidate(GetProcessHeap(), 0, nullptr))
+    if (!IsHeapSound())
         return Fail("the heap is damaged");
     return result;
 }
