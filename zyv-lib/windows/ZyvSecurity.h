@@ -21,16 +21,15 @@ public:
 private:
     friend bool ZyvGetAdminUserSid(CZyvSid& sid);
 
-    CZyvLocalPtr m_sid;
+    CZyvLocalPtr<> m_sid;
 };
 
 // Finds out whether the calling thread runs as an administrator; with `bCheckLinkedToken` also whether it
 // would once elevated. The result says whether the test ran, `bMember` what it found.
 bool ZyvIsUserAdmin(bool& bMember, bool bCheckLinkedToken);
 
-// `user` receives a TOKEN_USER record.
-bool ZyvGetTokenUser(CZyvLocalPtr& user, HANDLE token);
-bool ZyvGetProcessTokenUser(CZyvLocalPtr& user);
+bool ZyvGetTokenUser(CZyvLocalPtr<TOKEN_USER>& user, HANDLE token);
+bool ZyvGetProcessTokenUser(CZyvLocalPtr<TOKEN_USER>& user);
 
 // The SID of the process's user, but only when that user runs as an administrator.
 bool ZyvGetAdminUserSid(CZyvSid& sid);

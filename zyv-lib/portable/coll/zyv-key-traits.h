@@ -2,11 +2,9 @@
 #pragma once
 
 #include "zyv-lib/portable/text/zyv-string.h"
-#include "zyv-lib/portable/text/zyv-wcs.h"
 
 #include <concepts>
 #include <cstdint>
-#include <cstring>
 
 // A class serves as a key when it has the members Hash() and IsEqual(other).
 template <typename Key>
@@ -21,14 +19,10 @@ struct ZyvKeyTraits<Key> {
     static bool IsEqual(Key left, Key right) { return left == right; }
 };
 
-template <>
-struct ZyvKeyTraits<CZyvString> {
-    static uint32_t Hash(const wchar_t* key) { return ZyvHashString(key); }
-    static bool IsEqual(const wchar_t* left, const wchar_t* right) { return ZyvWcsCmp(left, right) == 0; }
-};
-
-template <>
-struct ZyvKeyTraits<CZyvStringA> {
-    static uint32_t Hash(const char* key) { return ZyvHashStringA(key); }
-    static bool IsEqual(const char* left, const char* right) { return strcmp(left, right) == 0; }
+template <typename Char>
+struct ZyvKeyTraits<CZyvStringT<Char>> {
+    static uint32_t Hash(const CZyvStringT<Char>& key) { return ZyvHashChars(key.GetString()); }
+    static bool IsEqual(const CZyvStringT<Char>& left, const CZyvStringT<Char>& right) {
+        return left == right;
+    }
 };

@@ -247,8 +247,9 @@ bool operator==(const String& a, const char* b) {
 // At most `count` units, stopping at the first zero; a negative count means up to the zero.
 CZyvString ZyvStringFromChars(const wchar_t* buffer, int count);
 
-// The key hash of the string-keyed maps. A null text is reported.
-inline uint32_t ZyvHashString(const wchar_t* text) {
+// The key hash of the string-keyed maps. Bytes count as signed. A null text is reported.
+template <class T>
+uint32_t ZyvHashChars(const T* text) {
     static constexpr ZyvAssertSite kHashOfNull{"zyv-string", 3392};
     if (!text) [[unlikely]] {
         AtlThrow(kZyvFail, kHashOfNull);
@@ -258,4 +259,12 @@ inline uint32_t ZyvHashString(const wchar_t* text) {
     for (; *text; ++text)
         hash = hash * 33 + *text;
     return hash;
+}
+
+inline uint32_t ZyvHashString(const wchar_t* text) {
+    return ZyvHashChars(text);
+}
+
+inline uint32_t ZyvHashStringA(const char* text) {
+    return ZyvHashChars(text);
 }

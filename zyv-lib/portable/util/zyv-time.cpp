@@ -1,0 +1,103 @@
+#include "zyv-lib/portable/util/zyv-time.h"
+
+#include "zyv-lib/portable/text/zyv-format.h"
+
+#include <cwchar>
+#include <iterator>
+
+namespace {
+
+constexpr ZyvAssertSite kNoTarget{"zyv-time", 473};
+
+constexpr uint64_t kSecondsFrom1601To1970 = 11'644'473'600;
+constexpr uint64_t kTicksPerSecond = 10'000'000;
+constexpr int kTmBaseYear = 1900;
+
+constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool CheckTarget(const tm* target) {
+    if (!target)
+        AtlThrow(kZyvFail, kNoTarget);
+    return target != nullptr;
+}
+
+CZyvTime OutOfRange(int64_t nearest, int line) {
+    ZyvAssert({"zyv-time", line}, 0, nullptr, false);
+    return CZyvTime(nearest);
+}
+
+bool Fail(const wchar_t* text, CZyvString& error) {
+    error = text;
+    return false;
+}
+
+} // namespace
+
+// Times before 1970 are refused here: some runtimes answer them with the invalid-parameter handler.
+tm* CZyvTime::GetLocalTm(tm* target) const {
+    return CheckTarget(target) && m_seconds >= 0 && _localtime64_s(target, &m_seconds) == 0 ? target
+                                                                                            : nullptr;
+}
+
+tm* CZyvTime::GetUtcTm(tm* target) const {
+    return CheckTarget(target) && m_seconds >= 0 && _gmtime64_s(target, &m_seconds) == 0 ? target : nullptr;
+}
+
+int CZyvTime::GetYear() const {
+    tm fields;
+    return GetLocalTm(&fields) ? fields.tm_year + kTmBaseYear : 0;
+}
+
+int CZyvTime::GetMonth() const {
+    tm fields;
+    return GetLocalTm(&fields) ? fields.tm_mon + 1 : 0;
+}
+
+uint64_t ZyvTimeToFileTime(CZyvTime time) {
+    if (time.GetTime() == 0)
+        return 0;
+    return (static_cast<uint32_t>(time.GetTime()) + kSecondsFrom1601To1970) * kTicksPerSecond;
+}
+
+CZyvTime ZyvFileTimeToTime(uint64_t fileTime) {
+    if (fileTime == 0)
+        return CZyvTime();
+    const int64_t seconds = static_cast<int64_t>(fileTime / kTicksPerSecond - kSecondsFrom1601To1970);
+    if (seconds < 0)
+        return OutOfRange(0, __LINE__);
+    if (seconds >= UINT32_MAX)
+        return OutOfRange(UINT32_MAX, __LINE__);
+    return CZyvTime(seconds);
+}
+
+CZyvString& ZyvFormatTime(CZyvString& text, CZyvTime time, const wchar_t* format, bool bLocal) {
+    if (time.GetTime() == 0)
+        return text = L"(null-time)";
+    tm fields;
+    if (!(bLocal ? time.GetLocalTm(&fields) : time.GetUtcTm(&fields)))
+        return text = L"(bad-null-time)";
+    wchar_t buffer[128];
+    return text = wcsftime(buffer, std::size(buffer), format, &fields) > 0 ? buffer : L"(bad-time)";
+}
+
+CZyvString& ZyvFormatLocalTime(CZyvString& text, CZyvTime time) {
+    return ZyvFormatTime(text, time, L"%Y-%m-%d %H:%M:%S", true);
+}
+
+bool ZyvFormatHttpDate(uint32_t seconds, CZyvString& text, CZyvString& error) {
+    tm utc;
+    if (!CZyvTime(seconds).GetUtcTm(&utc))
+        return Fail(L"bad null time", error);
+    if (utc.tm_wday < 0 || utc.tm_wday >= std::ssize(kWeekdays))
+        return Fail(L"DOW out of range", error);
+    if (utc.tm_mon < 0 || utc.tm_mon >= std::ssize(kMonths))
+        return Fail(L"month out of range", error);
+
+    char date[36];
+    ZyvSnprintf(date, sizeof date, "%s, %02d %s %04d %02d:%02d:%02d GMT", kWeekdays[utc.tm_wday], utc.tm_mday,
+                kMonths[utc.tm_mon], utc.tm_year + kTmBaseYear, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    text = date;
+    return true;
+}
