@@ -1,16 +1,14 @@
 #pragma once
 
 #include "zyv-lib/portable/text/zyv-string.h"
+#include "zyv-lib/windows/ZyvHolders.h"
 
 #include <windows.h>
 
 // An open registry key that reads values and reports every failure as text. A failure replaces `error`.
 class CSafeRegKey {
 public:
-    CSafeRegKey() = default;
-    CSafeRegKey(const CSafeRegKey&) = delete;
-    CSafeRegKey& operator=(const CSafeRegKey&) = delete;
-    virtual ~CSafeRegKey();
+    virtual ~CSafeRegKey() = default;
 
     // `root` must be HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT or HKEY_USERS.
     // On failure the object keeps the key it held.
@@ -26,9 +24,8 @@ public:
 private:
     bool CheckOpen(const wchar_t* name, CZyvString& error) const;
     bool FailRead(const wchar_t* name, CZyvString& error) const;
-    void Close();
 
-    HKEY m_key = nullptr;
+    CZyvHolder<HKEY, RegCloseKey> m_key;
     CZyvString m_name; // as in HKEY_CURRENT_USER\Software, for error texts
 };
 

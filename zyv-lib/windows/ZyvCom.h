@@ -12,6 +12,9 @@
 HRESULT ZyvCreateObjectFromDll(const wchar_t* dllPath, REFCLSID classId, REFIID interfaceId, void** object,
                                CZyvModule& module);
 
+// The last error of the calling thread as a failure HRESULT.
+HRESULT ZyvGetLastErrorResult();
+
 // Owns one OleInitialize of the calling thread. Destroy it on that thread.
 class CZyvOleInit {
 public:

@@ -1,0 +1,138 @@
+#include "zyv-lib/portable/util/zyv-osver.h"
+
+#include "zyv-lib/windows/ZyvHolders.h"
+#include "zyv-lib/windows/ZyvModuleInfo.h"
+
+namespace {
+
+enum class Edition { Any, Workstation, ServerR2, SuiteIs, SuiteHas };
+
+struct OsName {
+    DWORD major;
+    DWORD minor;
+    Edition edition;
+    WORD suite;
+    const wchar_t* name;
+};
+
+// The first row that fits wins.
+constexpr OsName kOsNames[] = {
+    {6, 0, Edition::Workstation, 0, L"Vista"},
+    {6, 0, Edition::Any, 0, L"Server 2008"},
+    {6, 1, Edition::Workstation, 0, L"Windows 7"},
+    {6, 1, Edition::Any, 0, L"Server 2008 R2"},
+    {6, 2, Edition::Workstation, 0, L"Windows 8"},
+    {6, 2, Edition::Any, 0, L"Server Windows 8"},
+    {5, 2, Edition::ServerR2, 0, L"Server 2003 R2 "},
+    {5, 2, Edition::SuiteIs, VER_SUITE_STORAGE_SERVER, L"Storage Server 2003"},
+    {5, 2, Edition::SuiteIs, VER_SUITE_WH_SERVER, L"Home Server"},
+    {5, 2, Edition::Workstation, 0, L"XP Pro"},
+    {5, 2, Edition::Any, 0, L"Windows Server 2003"},
+    {5, 1, Edition::SuiteHas, VER_SUITE_PERSONAL, L"XP Home"},
+    {5, 1, Edition::Any, 0, L"XP Pro"},
+    {5, 0, Edition::Workstation, 0, L"Win 2000 Pro"},
+    {5, 0, Edition::SuiteHas, VER_SUITE_DATACENTER, L"Win 2000 Datacenter Server"},
+    {5, 0, Edition::SuiteHas, VER_SUITE_ENTERPRISE, L"Win 2000 Advanced Server"},
+    {5, 0, Edition::Any, 0, L"Win 2000 Server"},
+};
+
+ZyvOsInfo g_osInfo;
+
+bool Fits(const OsName& row, const OSVERSIONINFOEXW& version, bool bServerR2) {
+    if (row.major != version.dwMajorVersion || row.minor != version.dwMinorVersion)
+        return false;
+    switch (row.edition) {
+    case Edition::Workstation: return version.wProductType == VER_NT_WORKSTATION;
+    case Edition::ServerR2: return bServerR2;
+    case Edition::SuiteIs: return version.wSuiteMask == row.suite;
+    case Edition::SuiteHas: return (version.wSuiteMask & row.suite) != 0;
+    case Edition::Any: break;
+    }
+    return true;
+}
+
+bool IsVisibleToUser(HWINSTA station) {
+    USEROBJECTFLAGS flags{};
+    return GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof flags, nullptr) && flags.dwFlags != 0;
+}
+
+bool IsSlash(wchar_t unit) {
+    return unit == L'\\' || unit == L'/';
+}
+
+bool IsDriveLetter(wchar_t unit) {
+    return (unit >= L'A' && unit <= L'Z') || (unit >= L'a' && unit <= L'z');
+}
+
+} // namespace
+
+const ZyvOsInfo& ZyvGetOsInfo() {
+    return g_osInfo;
+}
+
+bool ZyvInitOsInfo(CZyvString& error) {
+    OSVERSIONINFOEXW& version = g_osInfo.version;
+    version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&version))) {
+        error = L"cannot determine OS version";
+        return false;
+    }
+
+    g_osInfo.name = ZyvChooseOsName(version, GetSystemMetrics(SM_SERVERR2) != 0);
+    if (ZyvIsWow64())
+        g_osInfo.name += L", Wow32on64";
+
+    if (version.dwPlatformId < VER_PLATFORM_WIN32_NT) {
+        error = L"Merrowly requires at least Windows 2000 to run";
+        return false;
+    }
+
+    const HWINSTA station = GetProcessWindowStation();
+    if (!station)
+        return false;
+    g_osInfo.interactive = IsVisibleToUser(station);
+
+    return ZyvInitModulePaths(nullptr, error);
+}
+
+const wchar_t* ZyvChooseOsName(const OSVERSIONINFOEXW& version, bool bServerR2) {
+    for (const OsName& row : kOsNames) {
+        if (Fits(row, version, bServerR2))
+            return row.name;
+    }
+    return L"";
+}
+
+bool ZyvIsWow64() {
+    static const auto isWow64Process =
+        ZyvGetProc<decltype(&IsWow64Process)>(GetModuleHandleW(L"kernel32"), "IsWow64Process");
+    BOOL wow64 = FALSE;
+    return isWow64Process && isWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+bool ZyvIsAbsolutePath(const wchar_t* path) {
+    if (!path)
+        return false;
+    return (path[0] == L'\\' && path[1] == L'\\') || (IsDriveLetter(path[0]) && path[1] == L':');
+}
+
+bool ZyvIsLocalFilePath(const wchar_t* text) {
+    if (!text || !text[0])
+        return false;
+    return (IsSlash(text[0]) && IsSlash(text[1])) || (text[1] == L':' && IsSlash(text[2]));
+}
+
+bool ZyvFileExists(const wchar_t* path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ZyvPathExists(const wchar_t* path) {
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+int ZyvSleepSeconds(unsigned seconds) {
+    Sleep(seconds * 1000);
+    return 0;
+}

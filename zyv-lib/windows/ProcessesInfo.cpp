@@ -1,0 +1,120 @@
+#include "zyv-lib/windows/ProcessesInfo.h"
+
+#include "zyv-lib/portable/diag/zyv-assert.h"
+#include "zyv-lib/portable/diag/zyv-log-ring.h"
+#include "zyv-lib/portable/io/zyv-file.h"
+#include "zyv-lib/windows/ZyvHolders.h"
+#include "zyv-lib/windows/ZyvVersion.h"
+
+#include <tlhelp32.h>
+
+namespace {
+
+struct ListStyle {
+    bool withVersions;
+    bool replaceBlanks;
+    const wchar_t* separator;
+};
+
+void AppendSeparator(CZyvString& list, const ListStyle& style) {
+    if (!list.IsEmpty())
+        list += style.separator;
+}
+
+void AppendEntry(CZyvString& list, CZyvString name, const wchar_t* file, const ListStyle& style) {
+    if (name.IsEmpty())
+        name = L"-unknown-";
+    if (style.replaceBlanks)
+        name.Replace(L' ', L'^');
+    list += name;
+
+    DWORD high = 0;
+    DWORD low = 0;
+    if (style.withVersions && ZyvGetFileVersion(file, high, low))
+        list.AppendFormat(L":%d.%d.%d.%d", HIWORD(high), LOWORD(high), HIWORD(low), LOWORD(low));
+}
+
+// The Tool Help functions, for the length of one request.
+class CZyvProcessesInfo {
+public:
+    bool IsAvailable() const {
+        return m_createSnapshot && m_firstProcess && m_nextProcess && m_firstModule && m_nextModule;
+    }
+
+    CZyvString ListProcesses(const ListStyle& style) {
+        if (!m_processSnapshot)
+            m_processSnapshot = TakeSnapshot(TH32CS_SNAPPROCESS);
+        if (!m_processSnapshot)
+            return L"(no process snapshot)";
+
+        CZyvString list;
+        PROCESSENTRY32W entry{};
+        entry.dwSize = sizeof entry;
+        for (auto step = m_firstProcess; step(m_processSnapshot.Get(), &entry); step = m_nextProcess) {
+            AppendSeparator(list, style);
+            const CZyvString name = ZyvGetFileName(entry.szExeFile);
+            if (name != L"[System Process]" && name != L"System")
+                AppendEntry(list, name, entry.szExeFile, style);
+        }
+        list.MakeLower();
+        return list;
+    }
+
+    CZyvString ListModules(const ListStyle& style) const {
+        const CZyvHandle snapshot = TakeSnapshot(TH32CS_SNAPMODULE);
+        if (!snapshot)
+            return L"(no modules snapshot)";
+
+        CZyvString list;
+        MODULEENTRY32W entry{};
+        entry.dwSize = sizeof entry;
+        for (auto step = m_firstModule; step(snapshot.Get(), &entry); step = m_nextModule) {
+            AppendSeparator(list, style);
+            AppendEntry(list, ZyvGetFileName(entry.szModule), entry.szExePath, style);
+        }
+        list.MakeLower();
+        return list;
+    }
+
+private:
+    using CreateSnapshot = decltype(&CreateToolhelp32Snapshot);
+    using ProcessStep = decltype(&Process32FirstW);
+    using ModuleStep = decltype(&Module32FirstW);
+
+    CZyvHandle TakeSnapshot(DWORD contents) const {
+        if (!m_createSnapshot) {
+            ZyvAssert("ProcessesInfo", __LINE__, 0, nullptr, true);
+            return {};
+        }
+        return CZyvHandle(m_createSnapshot(contents, GetCurrentProcessId()));
+    }
+
+    CZyvModule m_kernel{LoadLibraryW(L"KERNEL32.DLL")};
+    CreateSnapshot m_createSnapshot = m_kernel.GetProc<CreateSnapshot>("CreateToolhelp32Snapshot");
+    ProcessStep m_firstProcess = m_kernel.GetProc<ProcessStep>("Process32FirstW");
+    ProcessStep m_nextProcess = m_kernel.GetProc<ProcessStep>("Process32NextW");
+    ModuleStep m_firstModule = m_kernel.GetProc<ModuleStep>("Module32FirstW");
+    ModuleStep m_nextModule = m_kernel.GetProc<ModuleStep>("Module32NextW");
+    CZyvHandle m_processSnapshot;
+};
+
+} // namespace
+
+void KvGetProcessAndModuleList(CZyvString& text, bool bWithVersions, bool bReplaceBlanks,
+                               const wchar_t* separator) {
+    try {
+        CZyvProcessesInfo info;
+        if (!info.IsAvailable()) {
+            text = L"KvGetProcessAndModuleList: cannot init process info!!!\r\n";
+            return;
+        }
+        const ListStyle style{bWithVersions, bReplaceBlanks, separator ? separator : L"\n"};
+        const CZyvString processes = info.ListProcesses(style);
+        const CZyvString modules = info.ListModules(style);
+        text.Format(L"*Modules*:%s%s%s*Processes*:%s%s%s", style.separator, modules.GetString(),
+                    style.separator, style.separator, processes.GetString(), style.separator);
+    } catch (...) {
+        ZyvLogMessage(L"!EX GPML\n", L"!!KvGetProcessAndModuleList: COREDUMP!!!\n");
+        text = L"KvGetProcessAndModuleList: coredump!!!\r\n";
+    }
+}
