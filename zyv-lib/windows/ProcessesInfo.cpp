@@ -2,7 +2,7 @@
 
 #include "zyv-lib/portable/diag/zyv-assert.h"
 #include "zyv-lib/portable/diag/zyv-log-ring.h"
-#include "zyv-lib/portable/io/zyv-file.h"
+#include "zyv-lib/portable/io/zyv-path.h"
 #include "zyv-lib/windows/ZyvHolders.h"
 #include "zyv-lib/windows/ZyvVersion.h"
 

@@ -2,7 +2,7 @@
 
 #include "zyv-lib/portable/diag/zyv-assert.h"
 #include "zyv-lib/portable/diag/zyv-error-text.h"
-#include "zyv-lib/portable/io/zyv-file.h"
+#include "zyv-lib/portable/io/zyv-path.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr DWORD kLongestPath = 32767;
 ZyvModuleInfo g_moduleInfo;
 
 bool Fail(const ZyvAssertSite& site, const CZyvString& text, CZyvString& error) {
-    ZyvAssert(site.file, site.line, 0, nullptr, false);
+    ZyvAssert(site, 0, nullptr, false);
     error = text;
     return false;
 }

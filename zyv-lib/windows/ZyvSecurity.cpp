@@ -95,8 +95,8 @@ bool ZyvIsUserAdmin(bool& bMember, bool bCheckLinkedToken) {
     bMember = false;
     SID_IDENTIFIER_AUTHORITY authority = {SECURITY_NT_AUTHORITY};
     CZyvHolder<PSID, FreeSid> administrators;
-    if (!AllocateAndInitializeSid(&authority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0,
-                                  0, 0, 0, administrators.Receive()))
+    if (!AllocateAndInitializeSid(&authority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0,
+                                  0, 0, 0, 0, administrators.Receive()))
         return false;
 
     BOOL member = FALSE;
@@ -145,8 +145,8 @@ HRESULT ZyvSetIntegrityLabel(const wchar_t* name, SE_OBJECT_TYPE type, HANDLE ha
     PACL label = nullptr;
     BOOL present = FALSE;
     BOOL defaulted = FALSE;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(bLow ? L"S:(ML;;NW;;;LW)" : L"S:(ML;;NW;;;ME)",
-                                                              SDDL_REVISION_1, descriptor.Receive(), nullptr) ||
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            bLow ? L"S:(ML;;NW;;;LW)" : L"S:(ML;;NW;;;ME)", SDDL_REVISION_1, descriptor.Receive(), nullptr) ||
         !GetSecurityDescriptorSacl(descriptor.Get(), &present, &label, &defaulted))
         return ZyvGetLastErrorResult();
 

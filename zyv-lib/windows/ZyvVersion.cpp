@@ -78,7 +78,8 @@ bool ZyvGetFileVersionStrings(const wchar_t* path, VS_FIXEDFILEINFO* info, CZyvS
 
 bool ZyvGetFileVersionNumbers(const wchar_t* path, DWORD& high, DWORD& low) {
     VS_FIXEDFILEINFO info{};
-    return ZyvGetFileVersionStrings(path, &info, nullptr, nullptr, nullptr) && TakeFileVersion(info, high, low);
+    return ZyvGetFileVersionStrings(path, &info, nullptr, nullptr, nullptr) &&
+           TakeFileVersion(info, high, low);
 }
 
 DWORD ZyvGetDllVersion(const wchar_t* path, DLLVERSIONINFO* info) {

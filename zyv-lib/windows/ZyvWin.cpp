@@ -22,7 +22,7 @@ CZyvString ReadClassName(HWND window, const ZyvAssertSite& whenCut) {
         return {};
     if (length < kLongestClassName - 1)
         return CZyvString(name, length);
-    ZyvAssert(whenCut.file, whenCut.line, 0, nullptr, false);
+    ZyvAssert(whenCut, 0, nullptr, false);
     return CZyvString(name, kLongestClassName);
 }
 
@@ -94,7 +94,8 @@ HWND ZyvGetTopLevelWindow(HWND window) {
 }
 
 HWND ZyvFindChildWindow(const wchar_t* className, bool bPrefix, HWND parent, HWND start) {
-    return bPrefix ? FindByClassPrefix(className, parent, start) : FindVisibleByClass(className, parent, start);
+    return bPrefix ? FindByClassPrefix(className, parent, start)
+                   : FindVisibleByClass(className, parent, start);
 }
 
 void ZyvScreenToMouseCoords(const POINT& screen, POINT& mouse) {
