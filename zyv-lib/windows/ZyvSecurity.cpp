@@ -1,8 +1,8 @@
 #include "zyv-lib/windows/ZyvSecurity.h"
 
 #include "zyv-lib/portable/diag/zyv-error-text.h"
-#include "zyv-lib/portable/util/zyv-system.h"
 #include "zyv-lib/windows/ZyvCom.h"
+#include "zyv-lib/windows/ZyvSystem.h"
 
 #include <aclapi.h>
 #include <sddl.h>

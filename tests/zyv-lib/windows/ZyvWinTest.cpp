@@ -4,6 +4,7 @@
 #include "tests/support/test-window.h"
 #include "zyv-lib/windows/ZyvShell.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
