@@ -44,10 +44,10 @@ public:
 private:
     bool Refill(CZyvString& error);
     bool ReadNextLine(CZyvString& line, CZyvString& error);
-    bool ReadDetectedLine(CZyvString& line, CZyvString& error);
-    bool ReadUnits(int unitSize, CZyvString& line, CZyvString& error, std::string bytes = {});
+    bool DetectEncoding(std::string& bytes, CZyvString& error);
+    bool ReadUnits(size_t unitSize, std::string& bytes, CZyvString& line, CZyvString& error);
     bool ReadCodePageLine(unsigned codePage, CZyvString& line, CZyvString& error);
-    bool ReadLineBytes(std::string& bytes, std::string_view lineFeed, CZyvString& error);
+    bool ReadLineBytes(std::string& bytes, CZyvString& error);
     bool AppendBytes(std::string& bytes, size_t count, CZyvString& error);
 
     CZyvStream& m_stream;

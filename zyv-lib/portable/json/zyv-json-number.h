@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// A JSON number taken apart, and its value. The views hold ASCII digits, and any of them may be empty.
+struct ZyvJsonNumberText {
+    bool negative = false;
+    std::wstring_view integer;
+    std::wstring_view fraction;
+    bool negativeExponent = false;
+    std::wstring_view exponent;
+
+    bool IsDouble() const { return !fraction.empty() || !exponent.empty(); }
+    // The integer part, modulo 2^64.
+    int64_t ToInteger() const;
+    // Beyond the range of a double it is infinite or zero.
+    double ToDouble() const;
+};
+
+// For exponents from 0 to 18.
+int64_t ZyvJsonPow10(int exponent);
