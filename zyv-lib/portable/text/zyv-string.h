@@ -195,6 +195,7 @@ private:
     static constexpr ZyvAssertSite kCompareWithNull{"zyv-string", 2168};
 
     static T* CharsOf(CZyvStringData* data) { return reinterpret_cast<T*>(data + 1); }
+    static T* NewChars(const T* buffer, int count);
     static CZyvStringT Concat(StringView first, StringView second);
 
     T* CloneData() const {
@@ -224,6 +225,13 @@ private:
     bool Grow(unsigned capacity);
     void Overwrite(int index, const T* buffer, int count);
     bool Holds(const T* pointer) const;
+
+    template <class Test>
+    CZyvStringT& TrimLeftIf(Test isTrimmed);
+    template <class Test>
+    CZyvStringT& TrimRightIf(Test isTrimmed);
+    CZyvStringT& MapCase(wchar_t (*map)(wchar_t));
+    bool FormatAfresh(const T* format, va_list args);
 
     // For a block that is known to be private and large enough.
     void StoreLength(int length) {

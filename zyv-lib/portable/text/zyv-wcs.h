@@ -26,6 +26,13 @@ int ZyvWcsNCmp(const wchar_t* a, const wchar_t* b, int count);
 int ZyvWcsICmp(const wchar_t* a, const wchar_t* b);
 
 // The characters before the first zero, looking no further than the limit.
+template <class T>
+int ZyvBoundedLength(const T* text, int limit) {
+    int length = 0;
+    while (length < limit && text[length])
+        ++length;
+    return length;
+}
 int ZyvWcsNLen(const wchar_t* text, int limit);
 int ZyvStrNLen(const char* text, int limit);
 
