@@ -1,0 +1,20 @@
+// Which proxy the user's Internet Settings name for a request. An empty proxy host means none.
+#pragma once
+
+#include "zyv-lib/portable/text/zyv-string.h"
+
+// An auto-config script goes before the manual setting. It is fetched once in the process's life and asked
+// once for each host; running it needs COM on the calling thread. Safe from any thread.
+// Discovered proxies carry no credentials, so user and password stay as they are.
+bool ZyvFindProxy(const CZyvStringA& host, int defaultPort, const CZyvStringA& url, CZyvStringA& proxyHost,
+                  int& proxyPort, CZyvStringA& proxyUser, CZyvStringA& proxyPassword, int& code,
+                  CZyvString& error);
+
+// From a script's answer such as "PROXY a:3128; DIRECT": the first entry that is direct or that accepts a
+// test connection.
+bool ZyvPickScriptedProxy(const CZyvStringA& answer, int defaultPort, CZyvStringA& proxyHost, int& proxyPort,
+                          int& code, CZyvString& error);
+
+// From a manual setting such as "a:3128" or "http=a:3128;https=b:3128".
+bool ZyvPickManualProxy(const CZyvString& setting, const CZyvStringA& url, CZyvStringA& proxyHost,
+                        int& proxyPort, int& code, CZyvString& error);
