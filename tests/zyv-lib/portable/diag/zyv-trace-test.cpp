@@ -1,0 +1,60 @@
+#include "zyv-lib/portable/diag/zyv-trace.h"
+
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <regex>
+#include <sstream>
+
+namespace {
+
+std::wstring Build(CZyvTraceLineBuilder& builder, const wchar_t* format, ...) {
+    CZyvTraceLineBuilder::Buffer line;
+    va_list args;
+    va_start(args, format);
+    const size_t length = builder.Build(line, format, args);
+    va_end(args);
+    REQUIRE(length == wcslen(line));
+    return line;
+}
+
+std::wstring ThreadTag() {
+    return (std::wostringstream() << L"t=" << std::hex << GetCurrentThreadId() << L": ").str();
+}
+
+} // namespace
+
+TEST_CASE("the line prefix has the chosen stamp and the thread, and is cut to fit") {
+    wchar_t prefix[64] = L"#";
+    CHECK(ZyvTraceLinePrefix(prefix, 0) == 0);
+    CHECK(prefix[0] == L'#');
+
+    ZyvTraceLinePrefix(prefix, 64);
+    CHECK(std::regex_match(prefix, std::wregex(LR"(20\d{6}-\d{6}: )" + ThreadTag())));
+
+    g_dwZyvTraceFlags = kZyvTraceShortStamp;
+    ZyvTraceLinePrefix(prefix, 64);
+    CHECK(std::regex_match(prefix, std::wregex(LR"(\d{6}\.\d{3} )" + ThreadTag())));
+    CHECK(ZyvTraceLinePrefix(prefix, 6) == 5);
+    CHECK(std::regex_match(prefix, std::wregex(LR"(\d{5})")));
+    g_dwZyvTraceFlags = 0;
+}
+
+TEST_CASE("only the start of a trace line gets the prefix") {
+    CZyvTraceLineBuilder builder;
+    CHECK(Build(builder, L"a=%d", 1).ends_with(ThreadTag() + L"a=1"));
+    CHECK((Build(builder, L", %S\n", "b") == L", b\n"));
+    CHECK(Build(builder, L"c").ends_with(ThreadTag() + L"c"));
+}
+
+TEST_CASE("a bad format or an overlong message is marked and ends the trace line") {
+    CZyvTraceLineBuilder builder;
+    CHECK(Build(builder, L"x%*d", 1, 2).ends_with(ThreadTag() + L"!!!badfmt:x%*d\n"));
+
+    const std::wstring line = Build(builder, L"%s", std::wstring(40000, L'y').c_str());
+    CHECK(line.size() == 32001);
+    CHECK(line.find(ThreadTag() + L"yy") != line.npos);
+    CHECK(line.ends_with(L"yy\n|"));
+    CHECK(Build(builder, L"z").ends_with(ThreadTag() + L"z"));
+}
