@@ -12,6 +12,7 @@ constexpr ZyvAssertSite kNoTarget{"zyv-time", 473};
 constexpr uint64_t kSecondsFrom1601To1970 = 11'644'473'600;
 constexpr uint64_t kTicksPerSecond = 10'000'000;
 constexpr int kTmBaseYear = 1900;
+constexpr size_t kTimeTextSize = 128;
 
 constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -78,8 +79,10 @@ CZyvString& ZyvFormatTime(CZyvString& text, CZyvTime time, const wchar_t* format
     tm fields;
     if (!(bLocal ? time.GetLocalTm(&fields) : time.GetUtcTm(&fields)))
         return text = L"(bad-null-time)";
-    wchar_t buffer[128];
-    return text = wcsftime(buffer, std::size(buffer), format, &fields) > 0 ? buffer : L"(bad-time)";
+    // Some runtimes accept a text that fills the size given, and put the terminator behind it.
+    wchar_t buffer[kTimeTextSize + 1];
+    const size_t length = wcsftime(buffer, kTimeTextSize, format, &fields);
+    return text = length > 0 && length < kTimeTextSize ? buffer : L"(bad-time)";
 }
 
 CZyvString& ZyvFormatLocalTime(CZyvString& text, CZyvTime time) {
