@@ -84,7 +84,7 @@ public:
     // Frees all memory, but keeps the bin count for the next insertion.
     void RemoveAll() {
         ++m_rehashLocks;
-        for (uint32_t bin = 0; bin < m_binCount; ++bin) {
+        for (uint32_t bin = 0; m_bins && bin < m_binCount; ++bin) {
             while (m_bins && m_bins[bin])
                 FreeNode(std::exchange(m_bins[bin], m_bins[bin]->next));
         }
