@@ -60,8 +60,8 @@ public:
 private:
     static HKEY CreateKey(HKEY parent, const std::wstring& subkey) {
         HKEY key = nullptr;
-        REQUIRE(RegCreateKeyExW(parent, subkey.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
-                                nullptr, &key, nullptr) == ERROR_SUCCESS);
+        REQUIRE(RegCreateKeyExW(parent, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                nullptr) == ERROR_SUCCESS);
         return key;
     }
 

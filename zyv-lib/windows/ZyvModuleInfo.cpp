@@ -12,8 +12,6 @@ constexpr ZyvAssertSite kNoDllPath{"zyv-osver", 351};
 constexpr ZyvAssertSite kNoLongDllPath{"zyv-osver", 361};
 constexpr ZyvAssertSite kNoDllFolder{"zyv-osver", 374};
 
-constexpr DWORD kLongestPath = 32767;
-
 ZyvModuleInfo g_moduleInfo;
 
 bool Fail(const ZyvAssertSite& site, const CZyvString& text, CZyvString& error) {
@@ -22,31 +20,12 @@ bool Fail(const ZyvAssertSite& site, const CZyvString& text, CZyvString& error) 
     return false;
 }
 
-// Calls `query(buffer, size)` with ever more room until the path fits. Empty on failure.
-template <typename Query>
-CZyvString QueryPath(Query query) {
-    for (DWORD size = MAX_PATH; size < 2 * kLongestPath; size *= 2) {
-        CZyvString path;
-        const DWORD length = query(path.GetBuffer(size), size);
-        if (length < size) {
-            path.ReleaseBuffer(length);
-            return path;
-        }
-    }
-    return {};
-}
-
-CZyvString GetLongForm(const CZyvString& path) {
-    return QueryPath([&](wchar_t* buffer, DWORD size) { return GetLongPathNameW(path, buffer, size); });
-}
-
 bool InitExePaths(CZyvString& error) {
     const CZyvString path = ZyvGetModuleFilePath(nullptr);
     if (path.IsEmpty())
         return Fail(kNoExePath, L"Cannot get my EXE path", error);
 
-    g_moduleInfo.exePath = GetLongForm(path);
-    if (g_moduleInfo.exePath.IsEmpty()) {
+    if (!ZyvTryGetLongPathName(path, g_moduleInfo.exePath)) {
         const CZyvString reason = ZyvGetLastErrorText();
         return Fail(kNoLongExePath, L"Cannot get long EXE path '" + path + L"': " + reason, error);
     }
@@ -61,8 +40,7 @@ bool InitDllPaths(HMODULE module, CZyvString& error) {
     if (path.IsEmpty())
         return Fail(kNoDllPath, L"Cannot get my DLL path", error);
 
-    g_moduleInfo.dllPath = GetLongForm(path);
-    if (g_moduleInfo.dllPath.IsEmpty())
+    if (!ZyvTryGetLongPathName(path, g_moduleInfo.dllPath))
         return Fail(kNoLongDllPath, L"Cannot get long DLL path", error);
 
     g_moduleInfo.dllFolder = ZyvGetParentFolder(g_moduleInfo.dllPath);
@@ -85,8 +63,4 @@ bool ZyvInitModulePaths(HMODULE module, CZyvString& error) {
 bool ZyvInitModuleInfo(HMODULE module) {
     CZyvString error;
     return ZyvInitModulePaths(module, error);
-}
-
-CZyvString ZyvGetModuleFilePath(HMODULE module) {
-    return QueryPath([&](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(module, buffer, size); });
 }

@@ -22,6 +22,3 @@ bool ZyvInitModulePaths(HMODULE module, CZyvString& error);
 
 // The same, dropping the error text.
 bool ZyvInitModuleInfo(HMODULE module);
-
-// The file of a loaded module (null: the executable) as the loader names it. Empty on failure.
-CZyvString ZyvGetModuleFilePath(HMODULE module);

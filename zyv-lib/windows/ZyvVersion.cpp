@@ -1,8 +1,8 @@
 #include "zyv-lib/windows/ZyvVersion.h"
 
 #include "zyv-lib/portable/diag/zyv-assert.h"
+#include "zyv-lib/portable/io/zyv-path.h"
 #include "zyv-lib/windows/ZyvHolders.h"
-#include "zyv-lib/windows/ZyvModuleInfo.h"
 
 #include <cstring>
 

@@ -1,5 +1,6 @@
 #include "zyv-lib/windows/ZyvSecurity.h"
 
+#include "tests/support/import-spy.h"
 #include "tests/support/temp-folder.h"
 
 #include <doctest/doctest.h>
@@ -8,6 +9,9 @@
 #include <sddl.h>
 #include <shlobj.h>
 
+extern decltype(&SetSecurityInfo) g_setByHandleSlot asm("__imp__SetSecurityInfo@28");
+extern decltype(&SetNamedSecurityInfoW) g_setByNameSlot asm("__imp__SetNamedSecurityInfoW@28");
+
 namespace {
 
 std::string SidText(PSID sid) {
@@ -15,20 +19,27 @@ std::string SidText(PSID sid) {
     return sid && ConvertSidToStringSidA(sid, text.Receive()) ? text.Get() : "";
 }
 
-// The SID in the object's mandatory label; empty when it has none.
-std::string LabelOf(HANDLE object) {
-    alignas(void*) BYTE descriptor[1024];
-    DWORD size = 0;
-    REQUIRE(
-        GetKernelObjectSecurity(object, LABEL_SECURITY_INFORMATION, descriptor, sizeof descriptor, &size));
-    PACL list = nullptr;
-    BOOL present = FALSE;
-    BOOL defaulted = FALSE;
+// Wine drops the label that these two functions are given, so the tests look at the request itself.
+std::string g_requested;
+
+std::string DescribeEntry(PACL list) {
     void* entry = nullptr;
-    if (!GetSecurityDescriptorSacl(descriptor, &present, &list, &defaulted) || !list ||
-        !GetAce(list, 0, &entry))
-        return "";
-    return SidText(&static_cast<SYSTEM_MANDATORY_LABEL_ACE*>(entry)->SidStart);
+    REQUIRE((list && list->AceCount == 1 && GetAce(list, 0, &entry)));
+    // Label entries and access entries have the same layout.
+    auto& fields = *static_cast<ACCESS_ALLOWED_ACE*>(entry);
+    const char* right = fields.Mask == GENERIC_ALL                          ? "all for "
+                        : fields.Mask == SYSTEM_MANDATORY_LABEL_NO_WRITE_UP ? "no writing below "
+                                                                            : "? ";
+    return right + SidText(&fields.SidStart);
+}
+
+template <typename Object>
+DWORD WINAPI RecordRequest(Object, SE_OBJECT_TYPE, SECURITY_INFORMATION parts, PSID, PSID, PACL access,
+                           PACL label) {
+    g_requested = parts & LABEL_SECURITY_INFORMATION ? DescribeEntry(label) : "";
+    if (parts & DACL_SECURITY_INFORMATION)
+        g_requested += ", " + DescribeEntry(access);
+    return ERROR_SUCCESS;
 }
 
 std::string CurrentUserSid() {
@@ -63,24 +74,31 @@ TEST_CASE("the user and the administrator test agree with the system's") {
     CHECK(SidText(sid.Get()) == "S-1-5-32-545");
 }
 
-TEST_CASE("a kernel object gets the label asked for") {
+TEST_CASE("an object gets the label asked for, and only a file also its user's access") {
+    const CImportSpy byHandle(g_setByHandleSlot, &RecordRequest<HANDLE>);
+    const CImportSpy byName(g_setByNameSlot, &RecordRequest<wchar_t*>);
     const CZyvHandle mutex(CreateMutexW(nullptr, FALSE, nullptr));
+    CZyvSid sid;
+
+    CHECK(sid.SetFileLabel(L"C:\\file", false) == S_OK);
+    CHECK(g_requested == "no writing below S-1-16-8192");
+
+    sid.Init(L"S-1-5-32-545");
+    CHECK(sid.SetFileLabel(L"C:\\file", true) == S_OK);
+    CHECK(g_requested == "no writing below S-1-16-4096, all for S-1-5-32-545");
+
+    CHECK(ZyvSetIntegrityLabel(nullptr, SE_KERNEL_OBJECT, mutex.Get(), sid.Get(), false) == S_OK);
+    CHECK(g_requested == "no writing below S-1-16-8192");
+
     ZyvSetKernelObjectLabel(SE_KERNEL_OBJECT, mutex.Get(), nullptr);
-    CHECK(LabelOf(mutex.Get()) == "S-1-16-4096");
-    CHECK(ZyvSetIntegrityLabel(nullptr, SE_KERNEL_OBJECT, mutex.Get(), nullptr, false) == S_OK);
-    CHECK(LabelOf(mutex.Get()) == "S-1-16-8192");
-    CHECK(ZyvSetIntegrityLabel(nullptr, SE_KERNEL_OBJECT, nullptr, nullptr, true) == E_HANDLE);
+    CHECK(g_requested == "no writing below S-1-16-4096");
 }
 
-TEST_CASE("a labelled file stays open to its user, and a missing one is an error") {
+TEST_CASE("labelling what is not there is an error") {
     const CTempFolder folder;
-    CZyvSid sid;
-    sid.Init();
-    CHECK(sid.SetFileLabel(folder.Write(L"file", "old").c_str(), true) == S_OK);
-    folder.Write(L"file", "new");
-    CHECK(folder.Read(L"file") == "new");
-    CHECK(sid.SetFileLabel(folder.PathOf(L"missing").c_str(), true) ==
+    CHECK(CZyvSid().SetFileLabel(folder.PathOf(L"missing").c_str(), true) ==
           HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    CHECK(ZyvSetIntegrityLabel(nullptr, SE_KERNEL_OBJECT, nullptr, nullptr, true) == E_HANDLE);
 }
 
 TEST_CASE("a process's integrity level is read, or the failed step is named") {

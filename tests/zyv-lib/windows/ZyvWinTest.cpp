@@ -1,13 +1,24 @@
 // Shares: desktop
 #include "zyv-lib/windows/ZyvWin.h"
 
+#include "tests/support/import-spy.h"
 #include "tests/support/test-window.h"
 #include "zyv-lib/windows/ZyvShell.h"
 
 #include <cstdlib>
 #include <vector>
 
+extern decltype(&SendInput) g_sendInputSlot asm("__imp__SendInput@12");
+
 namespace {
+
+std::vector<DWORD> g_sentFlags;
+
+UINT WINAPI AcceptFirstInputOnly(UINT count, INPUT* inputs, int) {
+    for (UINT index = 0; index < count; ++index)
+        g_sentFlags.push_back(inputs[index].mi.dwFlags);
+    return 1;
+}
 
 struct Click {
     std::vector<UINT> messages;
@@ -100,4 +111,12 @@ TEST_CASE("a click reaches the window under the point") {
     CHECK(click.messages == std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP});
     CHECK(std::abs(click.position.x - 150) <= 1);
     CHECK(std::abs(click.position.y - 60) <= 1);
+}
+
+TEST_CASE("swapped buttons make it a right click, and a click that is half accepted fails") {
+    const CImportSpy spy(g_sendInputSlot, &AcceptFirstInputOnly);
+    const BOOL wasSwapped = SwapMouseButton(TRUE);
+    CHECK_FALSE(ZyvClickAt(10, 20));
+    SwapMouseButton(wasSwapped);
+    CHECK(g_sentFlags == std::vector<DWORD>{0x8001, 0x8008, 0x8010});
 }

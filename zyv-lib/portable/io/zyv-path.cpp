@@ -102,19 +102,27 @@ CZyvString ZyvStripExtension(const CZyvString& name) {
     return CutAtLast(name, L'.');
 }
 
-CZyvString ZyvGetExePath() {
+CZyvString ZyvGetModuleFilePath(HMODULE module) {
     CZyvString path;
-    QueryPath(path, [](wchar_t* buffer, DWORD room) { return GetModuleFileNameW(nullptr, buffer, room); });
+    QueryPath(path, [&](wchar_t* buffer, DWORD room) { return GetModuleFileNameW(module, buffer, room); });
     return path;
+}
+
+CZyvString ZyvGetExePath() {
+    return ZyvGetModuleFilePath(nullptr);
 }
 
 CZyvString ZyvGetExeFolder() {
     return CutAtLast(ZyvGetExePath(), L'\\');
 }
 
+bool ZyvTryGetLongPathName(const CZyvString& path, CZyvString& longPath) {
+    return QueryPath(longPath,
+                     [&](wchar_t* buffer, DWORD room) { return GetLongPathNameW(path, buffer, room); });
+}
+
 void ZyvGetLongPathName(const CZyvString& path, CZyvString& longPath) {
-    if (!QueryPath(longPath,
-                   [&](wchar_t* buffer, DWORD room) { return GetLongPathNameW(path, buffer, room); }))
+    if (!ZyvTryGetLongPathName(path, longPath))
         longPath = path;
 }
 

@@ -2,6 +2,8 @@
 
 #include "zyv-lib/portable/text/zyv-string.h"
 
+#include <windows.h>
+
 // Paths as texts, and the paths that the system knows. `kind` is as for `ZyvGetErrorTextAndKind`.
 
 // The \\?\ form of an absolute path. The system takes that form literally: no slashes, no "..".
@@ -24,10 +26,14 @@ CZyvString ZyvGetFileName(const CZyvString& path);
 // The text before the last dot; all of it when there is none.
 CZyvString ZyvStripExtension(const CZyvString& name);
 
+// The file of a loaded module (null: the executable) as the loader names it. Empty on failure.
+CZyvString ZyvGetModuleFilePath(HMODULE module);
 // Of the process's executable. The folder has no trailing backslash.
 CZyvString ZyvGetExePath();
 CZyvString ZyvGetExeFolder();
-// Expands short (8.3) names; gives the path itself when the system cannot.
+// Expands short (8.3) names. A failure leaves `longPath` alone, and its reason in the thread's last error.
+bool ZyvTryGetLongPathName(const CZyvString& path, CZyvString& longPath);
+// The same, but gives the path itself when the system cannot.
 void ZyvGetLongPathName(const CZyvString& path, CZyvString& longPath);
 
 // In long names and without a trailing backslash.
