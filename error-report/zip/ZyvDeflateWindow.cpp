@@ -104,19 +104,29 @@ ZyvDeflateMatch CZyvDeflateWindow::FindMatch(unsigned toBeat, unsigned maxTries,
         ((LoadWord(here) ^ LoadWord(here - candidates.shortDistance)) & kFirstThreeBytes) == 0)
         best = {kDeflateMinMatch, candidates.shortDistance};
 
-    // A longer match has to agree in the word that ends one byte beyond the best so far. Few candidates do.
+    // A longer match has to agree in the word that ends one byte beyond the best so far. That word is usually
+    // rarer than the first one, so the search changes to its chain, once past the distances at which the
+    // word would lie ahead of the index.
     unsigned probe = std::max(toBeat + 1, kWordSize) - kWordSize;
+    unsigned chainOffset = 0;
     for (uint32_t distance = candidates.chainDistance; IsWithin(distance, reach) && maxTries > 0;
-         distance += m_chainSteps[(place - distance) % kDeflateMaxDistance], --maxTries) {
-        if (LoadWord(here - distance + probe) != LoadWord(here + probe))
-            continue;
-        const unsigned length = CountEqualBytes(here, here - distance, maxLength);
-        if (length < probe + kWordSize)
-            continue;
-        best = {length, distance};
-        if (length >= std::min(niceLength, maxLength))
-            break;
-        probe = length + 1 - kWordSize;
+         --maxTries) {
+        const uint8_t* there = here - distance;
+        if (LoadWord(there) == LoadWord(here) && LoadWord(there + probe) == LoadWord(here + probe)) {
+            const unsigned length = CountEqualBytes(here, there, maxLength);
+            if (length >= probe + kWordSize) {
+                best = {length, distance};
+                if (length >= std::min(niceLength, maxLength))
+                    break;
+                probe = length + 1 - kWordSize;
+            }
+        }
+        if (chainOffset != probe && distance >= probe) {
+            chainOffset = probe;
+            distance = place + probe - m_chainHeads[Hash(LoadWord(here + probe), kChainHashBits)];
+        } else {
+            distance += m_chainSteps[(place + chainOffset - distance) % kDeflateMaxDistance];
+        }
     }
     return best;
 }
