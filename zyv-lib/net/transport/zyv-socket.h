@@ -99,6 +99,7 @@ private:
     bool Resolve(int& code, CZyvString& error);
     bool ConnectBlocking(int& code, CZyvString& error);
     bool ConnectWithTimeout(int& code, CZyvString& error);
+    bool AwaitConnection(int& code, CZyvString& error);
     void SetOptions();
     void ForgetConnection();
     // Words a WinSock error, closes the socket and gives false.
@@ -109,8 +110,10 @@ private:
     bool ReceivePlain(int& code, CZyvString& error);
     bool ReceiveTls(int& code, CZyvString& error);
 
+    bool CheckNotStopped(int& code, CZyvString& error) const;
     bool ReportsProgress() const;
     bool MakeRoom(int& code, CZyvString& error);
+    bool SendPartOfWrite(const char* bytes, int count, int& code, CZyvString& error);
     bool SendPlain(const char* bytes, int count, int& code, CZyvString& error);
     bool SendTls(const char* bytes, int count, int& code, CZyvString& error);
     void EndTls();

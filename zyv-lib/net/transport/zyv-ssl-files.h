@@ -21,5 +21,5 @@ bool ZyvSslLoadTrustedRoots(X509_STORE* store, const CZyvString& path);
 int ZyvSslLookupCtrl(X509_LOOKUP* lookup, int command, const char* argument, long fileType, char** result);
 
 bool ZyvSslUseCertificateFile(SSL* ssl, const CZyvString& path, int fileType, int& code, CZyvString& error);
-// An RSA key that needs no pass phrase.
+// An RSA key that needs no pass phrase. Whether it fits the certificate, SSL_check_private_key tells.
 bool ZyvSslUseKeyFile(SSL* ssl, const CZyvString& path, int fileType, int& code, CZyvString& error);

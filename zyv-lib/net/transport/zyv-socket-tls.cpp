@@ -1,0 +1,125 @@
+// A socket's TLS connection.
+#include "zyv-lib/net/transport/zyv-socket-error.h"
+#include "zyv-lib/net/transport/zyv-socket.h"
+#include "zyv-lib/net/transport/zyv-ssl-error.h"
+#include "zyv-lib/net/transport/zyv-ssl-files.h"
+#include "zyv-lib/net/transport/zyv-ssl.h"
+
+#include <openssl/err.h>
+
+namespace {
+
+constexpr wchar_t kNoTlsConnection[] = L"SSL not initialized";
+constexpr wchar_t kCertificateRequired[] = L"Client certificate is required for this connection";
+
+// What a call's result means is read from both of these, so they must hold nothing older.
+void ClearErrors() {
+    ERR_clear_error();
+    WSASetLastError(0);
+}
+
+bool UseClientCertificate(SSL* ssl, const CZyvString& path, int& code, CZyvString& error) {
+    if (!ZyvSslUseCertificateFile(ssl, path, SSL_FILETYPE_PEM, code, error) ||
+        !ZyvSslUseKeyFile(ssl, path, SSL_FILETYPE_PEM, code, error))
+        return false;
+    return SSL_check_private_key(ssl) ||
+           ZyvNetFail(code, error, kZyvNetServerAuth, L"server private key check failed");
+}
+
+bool ShakeHands(SSL* ssl, SOCKET socket, int& code, CZyvString& error) {
+    BIO* bio = BIO_new_socket(static_cast<int>(socket), BIO_NOCLOSE);
+    if (!bio)
+        return ZyvNetFail(code, error, kZyvNetBadInput, L"cannot init BIO for socket");
+    SSL_set_bio(ssl, bio, bio);
+
+    ClearErrors();
+    const int result = SSL_connect(ssl);
+    if (result > 0)
+        return true;
+    const int reason = SSL_get_error(ssl, result);
+    if (reason == SSL_ERROR_WANT_X509_LOOKUP)
+        return ZyvNetFail(code, error, kZyvNetServerAuth, kCertificateRequired);
+    return ZyvNetFail(code, error, kZyvNetProtocol, L"cannot switch to SSL mode: %s (error %d)",
+                      ZyvSslLastErrorText(false).GetString(), reason);
+}
+
+CZyvString DescribeWriteFailure(int reason) {
+    switch (reason) {
+    case SSL_ERROR_NONE: return L"Bad error code SSL_ERROR_NONE, written wrong number of chars";
+    case SSL_ERROR_SYSCALL:
+    case SSL_ERROR_ZERO_RETURN:
+        return L"server closed connection when we were writing to it: " + ZyvSslLastErrorText(false);
+    default: return L"SSL write error: " + ZyvSslLastErrorText(false);
+    }
+}
+
+} // namespace
+
+void CZyvSocket::SslDeleter::operator()(ssl_st* ssl) const {
+    SSL_free(ssl);
+}
+
+bool CZyvSocket::SwitchToSsl(const CZyvStringA& host, bool bFirstAttempt,
+                             const CZyvString& clientCertificateFile, int& code, CZyvString& error) {
+    if (!ZyvSslInit(m_callback, code, error))
+        return false;
+    // Whatever came before the handshake is not the server's word, and must not be read as if it were.
+    m_receiveLength = m_readPosition = 0;
+
+    m_ssl.reset(SSL_new(ZyvSslGetContext(bFirstAttempt)));
+    if (!m_ssl)
+        return ZyvNetFail(code, error, kZyvNetBadInput, L"cannot start SSL session");
+    if (!clientCertificateFile.IsEmpty() &&
+        !UseClientCertificate(m_ssl.get(), clientCertificateFile, code, error))
+        return false;
+    if (!ShakeHands(m_ssl.get(), m_socket, code, error))
+        return false;
+    if (!ZyvSslCheckServer(m_ssl.get(), host, error)) {
+        code = kZyvNetServerAuth;
+        return false;
+    }
+    m_bTls = true;
+    return true;
+}
+
+bool CZyvSocket::ReceiveTls(int& code, CZyvString& error) {
+    if (!m_ssl)
+        return ZyvNetFail(code, error, kZyvNetBadInput, kNoTlsConnection);
+    ClearErrors();
+    const int count = SSL_read(m_ssl.get(), m_receiveBuffer, kBufferSize);
+    const int socketError = WSAGetLastError();
+
+    switch (SSL_get_error(m_ssl.get(), count)) {
+    case SSL_ERROR_NONE: m_receiveLength = count; return true;
+    case SSL_ERROR_ZERO_RETURN: return true;
+    case SSL_ERROR_SYSCALL:
+        // A silent peer has not closed: taking it so would pass a cut body off as whole.
+        return socketError != WSAETIMEDOUT ||
+               ZyvSocketErrorText(socketError, "receiving data", GetPeerText(), code, error);
+    case SSL_ERROR_WANT_X509_LOOKUP: return ZyvNetFail(code, error, kZyvNetProtocol, kCertificateRequired);
+    default:
+        return ZyvNetFail(code, error, kZyvNetConnection, L"SSL read error: " + ZyvSslLastErrorText(false));
+    }
+}
+
+bool CZyvSocket::SendTls(const char* bytes, int count, int& code, CZyvString& error) {
+    if (!m_ssl)
+        return ZyvNetFail(code, error, kZyvNetBadInput, kNoTlsConnection);
+    ClearErrors();
+    const int written = SSL_write(m_ssl.get(), bytes, count);
+    if (written == count)
+        return true;
+    const CZyvString text = DescribeWriteFailure(SSL_get_error(m_ssl.get(), written));
+    CloseQuiet();
+    return ZyvNetFail(code, error, kZyvNetConnection, text);
+}
+
+void CZyvSocket::EndTls() {
+    if (!m_ssl)
+        return;
+    if (SSL_shutdown(m_ssl.get()) < 0)
+        ERR_clear_error();
+    m_ssl.reset();
+    // The thread is the host's, and nothing tells OpenSSL when it ends.
+    OPENSSL_thread_stop();
+}
