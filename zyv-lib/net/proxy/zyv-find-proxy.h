@@ -9,12 +9,3 @@
 bool ZyvFindProxy(const CZyvStringA& host, int defaultPort, const CZyvStringA& url, CZyvStringA& proxyHost,
                   int& proxyPort, CZyvStringA& proxyUser, CZyvStringA& proxyPassword, int& code,
                   CZyvString& error);
-
-// From a script's answer such as "PROXY a:3128; DIRECT": the first entry that is direct or that accepts a
-// test connection.
-bool ZyvPickScriptedProxy(const CZyvStringA& answer, int defaultPort, CZyvStringA& proxyHost, int& proxyPort,
-                          int& code, CZyvString& error);
-
-// From a manual setting such as "a:3128" or "http=a:3128;https=b:3128".
-bool ZyvPickManualProxy(const CZyvString& setting, const CZyvStringA& url, CZyvStringA& proxyHost,
-                        int& proxyPort, int& code, CZyvString& error);

@@ -140,7 +140,7 @@ bool CZyvSocket::ConnectWithTimeout(int& code, CZyvString& error) {
 bool CZyvSocket::AwaitConnection(int& code, CZyvString& error) {
     fd_set connected = {1, {m_socket}};
     fd_set failed = connected;
-    const timeval timeout = {m_connectTimeout, 0};
+    timeval timeout = {m_connectTimeout, 0};
     const int readyCount = select(0, nullptr, &connected, &failed, &timeout);
     if (readyCount == 0)
         return ZyvNetFail(code, error, kZyvNetConnection, L"Connection timeout");

@@ -1,0 +1,38 @@
+#include "zyv-lib/net/proxy/zyv-proxy-script.h"
+
+#include "zyv-lib/net/proxy/zyv-proxy-script-site.h"
+
+#include <new>
+
+CZyvProxyScript::CZyvProxyScript() = default;
+
+CZyvProxyScript::~CZyvProxyScript() {
+    Release();
+}
+
+bool CZyvProxyScript::Init(const CZyvStringA& script, CZyvString& error) {
+    Release();
+    m_site.Attach(new (std::nothrow) CZyvProxyScriptSite);
+    const HRESULT hr = m_site ? m_site->Start(script) : E_OUTOFMEMORY;
+    if (FAILED(hr))
+        error.Format(L"cannot init: err=%X", hr);
+    return SUCCEEDED(hr);
+}
+
+bool CZyvProxyScript::Evaluate(const CZyvStringA& url, const CZyvStringA& host, CZyvStringA& answer,
+                               CZyvString& error) {
+    if (!m_site) {
+        error = L"not initialized";
+        return false;
+    }
+    const HRESULT hr = m_site->CallFindProxyForURL(url, host, answer);
+    if (FAILED(hr))
+        error.Format(L"cannot translate: err=%X", hr);
+    return SUCCEEDED(hr);
+}
+
+void CZyvProxyScript::Release() {
+    if (m_site)
+        m_site->Stop();
+    m_site.Reset();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "zyv-lib/portable/text/zyv-string.h"
+#include "zyv-lib/windows/ZyvHolders.h"
+
+class CZyvProxyScriptSite;
+
+// Runs a proxy auto-config script in the system's JavaScript engine, as untrusted code: it cannot create
+// ActiveX objects. For one thread, which has initialised COM. All narrow texts are in the ANSI code page.
+class CZyvProxyScript {
+public:
+    CZyvProxyScript();
+    CZyvProxyScript(const CZyvProxyScript&) = delete;
+    CZyvProxyScript& operator=(const CZyvProxyScript&) = delete;
+    ~CZyvProxyScript();
+
+    // Starts the script, in place of the one that runs. It must define FindProxyForURL.
+    bool Init(const CZyvStringA& script, CZyvString& error);
+
+    // Calls FindProxyForURL. A result that has no text form gives an empty answer.
+    bool Evaluate(const CZyvStringA& url, const CZyvStringA& host, CZyvStringA& answer, CZyvString& error);
+
+    void Release();
+
+private:
+    CZyvComPtr<CZyvProxyScriptSite> m_site;
+};
