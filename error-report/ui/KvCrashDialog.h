@@ -1,0 +1,30 @@
+#pragma once
+
+#include "error-report/ui/KvHyperLink.h"
+#include "error-report/ui/KvIndirectDialogImpl.h"
+
+// Asks whether to send the diagnostic zip. DoModal gives kYes, kNo (also for Escape and the close box) or -1.
+class CKvCrashDialog : public CKvIndirectDialogImpl {
+public:
+    static constexpr WORD kYes = IDOK;
+    static constexpr WORD kNo = IDCANCEL;
+    static constexpr WORD kLinkId = 101;
+    static constexpr WORD kOpenTicketId = 102;
+
+    // The path is cut to 259 characters.
+    explicit CKvCrashDialog(const wchar_t* zipPath);
+
+    Answer ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The last state of the check box that asks for the support-ticket page; on at first.
+    bool ShouldOpenTicket() const { return m_bOpenTicket; }
+
+private:
+    void BuildTemplate(CKvDialogTemplate& layout) const override;
+    BOOL OnInitDialog();
+    void OnAnswer(WORD buttonId);
+
+    wchar_t m_zipPath[MAX_PATH] = {};
+    CKvHyperLink m_link{0};
+    bool m_bOpenTicket = true;
+};
