@@ -8,7 +8,7 @@ constexpr unsigned kMaxSymbols = CZyvHuffmanCode::kMaxSymbols;
 
 struct Leaf {
     uint32_t weight;
-    uint16_t symbol;
+    unsigned symbol;
 
     auto operator<=>(const Leaf&) const = default;
 };
@@ -74,12 +74,12 @@ CZyvHuffmanCode::CZyvHuffmanCode(std::span<const uint8_t> lengths) {
 CZyvHuffmanCode CZyvHuffmanCode::ForCounts(std::span<const uint32_t> counts, unsigned maxLength) {
     std::array<Leaf, kMaxSymbols> storage;
     size_t used = 0;
-    for (uint16_t symbol = 0; symbol < counts.size(); ++symbol) {
+    for (unsigned symbol = 0; symbol < counts.size(); ++symbol) {
         if (counts[symbol] > 0)
             storage[used++] = {counts[symbol], symbol};
     }
     // A complete code has at least two words.
-    for (uint16_t symbol = 0; used < 2; ++symbol) {
+    for (unsigned symbol = 0; used < 2; ++symbol) {
         if (counts[symbol] == 0)
             storage[used++] = {1, symbol};
     }
