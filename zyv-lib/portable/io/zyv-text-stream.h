@@ -28,7 +28,7 @@ public:
     std::wstring_view PeekChars(CZyvString& error) {
         if (m_position >= m_line.GetLength() && !Refill(error))
             return {};
-        return m_line.View().substr(m_position);
+        return {m_line.GetString() + m_position, m_line.GetString() + m_line.GetLength()};
     }
     // Consumes the first `count` of the units that `PeekChars` gave.
     void SkipChars(size_t count) { m_position += static_cast<int>(count); }

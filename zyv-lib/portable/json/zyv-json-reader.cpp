@@ -183,8 +183,12 @@ bool CZyvJsonReader::Read(CZyvJsonObject& object, int depth) {
 }
 
 bool CZyvJsonReader::Read(CZyvJsonProperty& property, int depth) {
-    return Read(property.m_name, depth) && m_scanner.SkipWhitespace() && m_scanner.Expect(L':') &&
-           m_scanner.SkipWhitespace() && ReadValue(property.m_value, depth + 1);
+    if (!Read(property.m_name, depth) || !m_scanner.SkipWhitespace() || !m_scanner.Expect(L':') ||
+        !m_scanner.SkipWhitespace())
+        return false;
+    if (CZyvJsonScanner::IsQuote(m_scanner.Peek()))
+        return Read(property.m_quotedValue.emplace(), depth + 1);
+    return ReadValue(property.m_value, depth + 1);
 }
 
 bool CZyvJsonReader::Read(CZyvJsonNew& form, int depth) {

@@ -1,7 +1,6 @@
 #include "zyv-lib/portable/json/zyv-json-scanner.h"
 
 #include "zyv-lib/portable/json/zyv-json-syntax.h"
-#include "zyv-lib/portable/text/zyv-char-class.h"
 
 #include <windows.h>
 
@@ -10,10 +9,6 @@
 namespace {
 
 constexpr int kMaxHexDigits = 4;
-
-bool IsWhitespace(wchar_t unit) {
-    return unit == L' ' || unit == L'\n' || unit == L'\t' || unit == L'\r';
-}
 
 // Cuts the leading units that pass the test off the text.
 template <typename Test>
@@ -59,27 +54,8 @@ const wchar_t* TakeNumber(std::wstring_view& text, ZyvJsonNumberText& number) {
 
 } // namespace
 
-bool CZyvJsonScanner::IsStringStart(int character) {
-    return IsQuote(character) || character == L'_' || (character != kEnd && ZyvIsAlphaW(character));
-}
-
-bool CZyvJsonScanner::IsNumberStart(int character) {
-    return character == L'+' || character == L'-' || (character != kEnd && ZyvIsDigitW(character));
-}
-
 bool CZyvJsonScanner::Expect(wchar_t character, const wchar_t* verb) {
     return Peek() != kEnd && (Accept(character) || Fail(CZyvString(verb) + L" '" + character + L'\''));
-}
-
-bool CZyvJsonScanner::SkipWhitespace() {
-    for (;;) {
-        std::wstring_view ahead = m_stream.PeekChars(m_error);
-        if (ahead.empty())
-            return false;
-        m_stream.SkipChars(TakeWhile(ahead, [](wchar_t unit) { return IsWhitespace(unit); }).size());
-        if (!ahead.empty())
-            return true;
-    }
 }
 
 // Every line but the last ends with a line feed, so neither a word nor a number goes on in the next.

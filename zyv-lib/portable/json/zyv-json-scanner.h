@@ -2,6 +2,7 @@
 
 #include "zyv-lib/portable/io/zyv-text-stream.h"
 #include "zyv-lib/portable/json/zyv-json-number.h"
+#include "zyv-lib/portable/text/zyv-char-class.h"
 
 #include <string>
 
@@ -16,8 +17,12 @@ public:
     CZyvJsonScanner(CZyvTextStream& stream, CZyvString& error) : m_stream(stream), m_error(error) {}
 
     static bool IsQuote(int character) { return character == L'"' || character == L'\''; }
-    static bool IsStringStart(int character);
-    static bool IsNumberStart(int character);
+    static bool IsStringStart(int character) {
+        return IsQuote(character) || character == L'_' || (character != kEnd && ZyvIsAlphaW(character));
+    }
+    static bool IsNumberStart(int character) {
+        return character == L'+' || character == L'-' || (character != kEnd && ZyvIsDigitW(character));
+    }
 
     // The next character, or kEnd.
     int Peek() {
@@ -34,7 +39,13 @@ public:
     // The same, but any other character is a syntax error.
     bool Expect(wchar_t character, const wchar_t* verb = L"expected");
 
-    bool SkipWhitespace();
+    // Stops before the next character that is not white space.
+    bool SkipWhitespace() {
+        int next = Peek();
+        for (; next == L' ' || next == L'\n' || next == L'\t' || next == L'\r'; next = Peek())
+            m_stream.SkipChars(1);
+        return next != kEnd;
+    }
     // These stand at the first character of their token. What they give is valid until the next operation.
     std::wstring_view ReadWord();
     bool ReadQuoted(wchar_t quote, std::wstring_view& text);

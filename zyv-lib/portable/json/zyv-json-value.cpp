@@ -133,6 +133,13 @@ bool CZyvJsonArray::Append(CZyvJsonValuePtr item) {
 CZyvJsonProperty::CZyvJsonProperty(const CZyvString& name, CZyvJsonValuePtr value)
     : m_name(name), m_value(std::move(value)) {}
 
+void CZyvJsonProperty::SetValue(CZyvJsonValue* value) {
+    if (value == GetValue())
+        return;
+    m_quotedValue.reset();
+    m_value.reset(value);
+}
+
 CZyvJsonObject::CZyvJsonObject() : CZyvJsonValue(ZyvJsonKind::Object) {}
 
 CZyvJsonObject::~CZyvJsonObject() {
@@ -156,8 +163,7 @@ bool CZyvJsonObject::SetProperty(const CZyvString& name, CZyvJsonValue* value) {
     CZyvJsonProperty* property = FindProperty(name);
     if (!property)
         return Append(std::make_unique<CZyvJsonProperty>(name, CZyvJsonValuePtr(value)));
-    if (property->GetValue() != value)
-        property->m_value.reset(value);
+    property->SetValue(value);
     return true;
 }
 

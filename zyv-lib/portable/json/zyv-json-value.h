@@ -5,9 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // The JSON tree. Beside standard JSON it holds bare words, single-quoted strings, values in parentheses and
-// the form `new Name(arguments)`. Every value lives on the heap and has one owner: its parent or a
+// the form `new Name(arguments)`. Every value has one owner: its parent or a
 // `CZyvJsonValuePtr`.
 
 class CZyvJsonArray;
@@ -176,14 +177,17 @@ public:
     virtual bool Write(CZyvTextWriter& writer, int depth, CZyvString& error) const;
 
     const CZyvJsonString& GetName() const { return m_name; }
-    CZyvJsonValue* GetValue() const { return m_value.get(); }
+    CZyvJsonValue* GetValue() const { return m_quotedValue ? &*m_quotedValue : m_value.get(); }
+    // Takes ownership, and deletes the old value unless it is the same one.
+    void SetValue(CZyvJsonValue* value);
 
 private:
-    friend class CZyvJsonObject;
     friend class CZyvJsonReader;
 
     CZyvJsonString m_name;
     CZyvJsonValuePtr m_value;
+    // Takes the place of m_value for a parsed quoted string: the commonest value needs no allocation.
+    mutable std::optional<CZyvJsonString> m_quotedValue;
 };
 
 // Properties keep their order. Names may repeat; lookups find the first.

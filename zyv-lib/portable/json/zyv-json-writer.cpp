@@ -122,7 +122,7 @@ bool CZyvJsonArray::WriteBody(CZyvTextWriter& writer, int depth, CZyvString& err
 
 bool CZyvJsonProperty::Write(CZyvTextWriter& writer, int depth, CZyvString& error) const {
     return m_name.Write(writer, depth, error) && writer.Write(L": ", error) &&
-           (!m_value || m_value->Write(writer, depth, error));
+           (!GetValue() || GetValue()->Write(writer, depth, error));
 }
 
 bool CZyvJsonObject::WriteBody(CZyvTextWriter& writer, int depth, CZyvString& error) const {

@@ -29,7 +29,9 @@ TEST_CASE("repeated names are kept, and the first is found and replaced") {
     CHECK(Compact(*object->FindProperty(L"a")->GetValue()) == "1");
     CHECK(object->FindProperty(L"A") == nullptr);
 
-    const CZyvJsonValuePtr other = Parsed(L"{a:1, a:2}");
+    const CZyvJsonValuePtr other = Parsed(L"{a:'1', a:2}");
+    other->SetProperty(L"a", other->FindAt(L"a"));
+    CHECK(Compact(*other) == "{a:'1',a:2}");
     other->SetProperty(L"a", Parsed(L"3").release());
     other->SetProperty(L"b", nullptr);
     CHECK(Compact(*other) == R"({a:3,a:2,"b":})");
