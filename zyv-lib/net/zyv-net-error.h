@@ -1,7 +1,7 @@
 // How the network client fails: an operation gives false, and fills a code and a text.
 #pragma once
 
-#include "zyv-lib/portable/text/zyv-string.h"
+#include "zyv-lib/portable/text/zyv-string-util.h"
 
 // Local file errors bring the numbers of ZyvFailureKind, and a server may name any number in "x-zyv-err".
 enum ZyvNetError : int {
@@ -27,9 +27,11 @@ inline bool ZyvNetFail(int& code, CZyvString& error, int newCode, const CZyvStri
 // The same with a formatted text.
 template <typename First, typename... Rest>
 bool ZyvNetFail(int& code, CZyvString& error, int newCode, const wchar_t* format, First first, Rest... rest) {
-    CZyvString text;
-    text.Format(format, first, rest...);
-    return ZyvNetFail(code, error, newCode, text);
+    return ZyvNetFail(code, error, newCode, ZyvFormatted(format, first, rest...));
+}
+
+inline bool ZyvNetFailNoMemory(int& code, CZyvString& error, int64_t byteCount) {
+    return ZyvNetFail(code, error, kZyvNetBadInput, L"not enough memory for %lld bytes", byteCount);
 }
 
 // Names the step that failed before its text, and keeps the code. Always false.

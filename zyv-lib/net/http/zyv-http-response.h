@@ -2,6 +2,7 @@
 
 #include "zyv-lib/net/http/zyv-http-body.h"
 #include "zyv-lib/net/http/zyv-http-upload-source.h"
+#include "zyv-lib/net/transport/zyv-peer-version.h"
 #include "zyv-lib/portable/coll/zyv-map.h"
 
 class CZyvHttpConnection;
@@ -13,6 +14,12 @@ using CZyvHttpHeaderMap = CZyvMap<CZyvStringA, CZyvStringA>;
 struct CZyvHttpResponse {
     // Back to the defaults, except for the server's name and version.
     void Reset();
+    // Only status, headers and body.
+    void ResetAnswer();
+    // What the request announces: its body with prefix and suffix.
+    int64_t GetContentLength() const {
+        return requestBodyLength + bodyPrefix.GetLength() + bodySuffix.GetLength();
+    }
     // Empty when the answer has no such header.
     CZyvStringA GetHeader(const char* lowerCaseName) const;
     // Runs one exchange on an open connection. True for a status from 200 to 299.
@@ -33,7 +40,8 @@ struct CZyvHttpResponse {
     // The answer.
     int status = 0;
     CZyvStringA statusText;
-    CZyvStringA serverName;
+    CZyvStringA serverName; // over our own sockets only, like the next
+    ZyvPeerVersion peerVersion;
     CZyvHttpHeaderMap headers;
     CZyvHttpBody body;
     bool acceptBodyInFile = false; // else a body that had to go to a temporary file is a failure

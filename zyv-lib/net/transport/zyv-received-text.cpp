@@ -13,7 +13,7 @@ bool ZyvAppendReceived(CZyvStringA& text, std::string_view bytes, int& code, CZy
     const bool bFits = length <= text.GetData()->capacity;
     const int64_t room = bFits ? length : std::min(length + length / 2, kZyvMemoryBodyLimit);
     if (!text.PrepareWrite(static_cast<int>(room)) && !text.PrepareWrite(static_cast<int>(length)))
-        return ZyvNetFail(code, error, kZyvNetBadInput, L"not enough memory for %lld bytes", length);
+        return ZyvNetFailNoMemory(code, error, length);
     text += bytes;
     return true;
 }

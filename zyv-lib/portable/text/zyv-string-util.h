@@ -6,6 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
+// Format as an expression. A bad format gives an empty text.
+template <typename T, typename... Arguments>
+CZyvStringT<T> ZyvFormatted(const T* format, Arguments... arguments) {
+    CZyvStringT<T> text;
+    text.Format(format, arguments...);
+    return text;
+}
+
 // Encodings. To and from UTF-8 a text ends at its first zero. A byte count of -1 means up to the zero.
 
 // Unpaired surrogates become U+FFFD.

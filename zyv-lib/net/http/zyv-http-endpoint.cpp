@@ -1,0 +1,47 @@
+#include "zyv-lib/net/http/zyv-http-endpoint.h"
+
+#include "zyv-lib/net/http/zyv-http-text.h"
+#include "zyv-lib/net/url/zyv-site-key.h"
+#include "zyv-lib/portable/text/zyv-char-class.h"
+#include "zyv-lib/portable/text/zyv-string-util.h"
+
+namespace {
+
+bool IsDnsNameCharacter(char character) {
+    constexpr int kDigitsAndLetters = 36;
+    return ZyvDigitValue(character, kDigitsAndLetters) >= 0 || character == '.' || character == '-' ||
+           character == '_';
+}
+
+} // namespace
+
+CZyvHttpEndpoint CZyvHttpEndpoint::FromUrl(const CZyvUrl& url) {
+    const bool bHttps = url.GetScheme() == kZyvSchemeHttps;
+    return {CZyvStringA(url.GetHostName()), url.GetPort(), bHttps, !bHttps};
+}
+
+CZyvStringA CZyvHttpEndpoint::GetHostAndPort() const {
+    return ZyvFormatted("%s:%d", host.GetString(), port);
+}
+
+bool CZyvHttpEndpoint::IsSameServer(const CZyvHttpEndpoint& other) const {
+    return ZyvEqualsNoCaseA(host.View(), other.host.View()) && port == other.port && https == other.https;
+}
+
+bool CZyvHttpEndpoint::SharesSecretsWith(const CZyvHttpEndpoint& next) const {
+    if (https && !next.https)
+        return false;
+    if (ZyvEqualsNoCaseA(host.View(), next.host.View()))
+        return true;
+    const CZyvString site = ZyvHttpSiteOfHost(host);
+    return !site.IsEmpty() && site == ZyvHttpSiteOfHost(next.host);
+}
+
+CZyvString ZyvHttpSiteOfHost(const CZyvStringA& host) {
+    CZyvString key;
+    // With its final dot, "a.example." would have the key "example.", as would every other such host.
+    const CZyvStringA name = CZyvStringA(host).TrimRight('.');
+    if (std::ranges::all_of(name.View(), IsDnsNameCharacter))
+        ZyvGetSiteKey(key, L"http://" + CZyvString(name), true, false, false, false);
+    return key;
+}

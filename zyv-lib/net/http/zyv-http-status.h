@@ -1,0 +1,32 @@
+// The status codes that the client acts on.
+#pragma once
+
+enum ZyvHttpStatus : int {
+    kZyvStatusNone = 0,
+    kZyvStatusContinue = 100,
+    kZyvStatusNoContent = 204,
+    kZyvStatusMovedPermanently = 301,
+    kZyvStatusFound = 302,
+    kZyvStatusSeeOther = 303,
+    kZyvStatusNotModified = 304,
+    kZyvStatusTemporaryRedirect = 307,
+    kZyvStatusUnauthorized = 401,
+    kZyvStatusForbidden = 403,
+    kZyvStatusProxyAuthRequired = 407,
+    kZyvStatusUnavailable = 503,
+    kZyvStatusInsufficientStorage = 507,
+    kZyvStatusWait = 519, // our own servers': still working, ask again
+};
+
+constexpr bool ZyvHttpIsSuccess(int status) {
+    return status >= 200 && status <= 299;
+}
+
+constexpr bool ZyvHttpIsServerChallenge(int status) {
+    return status == kZyvStatusUnauthorized || status == kZyvStatusForbidden;
+}
+
+constexpr bool ZyvHttpHasNoBody(int status) {
+    return status == kZyvStatusNone || (status >= 100 && status <= 199) || status == kZyvStatusNoContent ||
+           status == kZyvStatusNotModified;
+}

@@ -1,0 +1,219 @@
+#include "zyv-lib/net/http/zyv-wininet-exchange.h"
+
+#include "zyv-lib/net/http/zyv-http-parse.h"
+#include "zyv-lib/net/http/zyv-http-receive.h"
+#include "zyv-lib/net/http/zyv-http-secrets.h"
+#include "zyv-lib/net/http/zyv-http-status.h"
+#include "zyv-lib/net/http/zyv-wininet-request.h"
+#include "zyv-lib/net/url/zyv-url-escape.h"
+#include "zyv-lib/portable/text/zyv-string-util.h"
+
+#include <vector>
+
+namespace {
+
+bool HasHeader(HINTERNET request, DWORD infoLevel) {
+    CZyvString value;
+    CZyvString ignoredError;
+    return HdrQueryString(request, infoLevel, value, ignoredError);
+}
+
+// The location may be relative. Empty when it makes no URL.
+CZyvString ResolveLocation(const CZyvHttpEndpoint& server, const CZyvStringA& target,
+                           const CZyvString& location) {
+    const CZyvString base((server.https ? "https://" : "http://") + server.GetHostAndPort() + target);
+    DWORD size = base.GetLength() + location.GetLength() + 2;
+    std::vector<wchar_t> url(size + 1);
+    return InternetCombineUrlW(base, location, url.data(), &size, ICU_NO_ENCODE) ? url.data() : L"";
+}
+
+} // namespace
+
+auto CZyvWinInetExchange::Attempt() -> Outcome {
+    if (!CountAttempt() || !m_connection.winInet.Open(m_connection.origin, m_connection.GetCredentials(),
+                                                      m_connection.callback, m_code, m_error))
+        return Outcome::Failed;
+
+    const bool bRedirectsHeld = CarriesSecrets();
+    CZyvWinInetRequest request(m_connection, m_response, m_code, m_error);
+    if (!request.Open(m_method, m_target, !bRedirectsHeld) || !Send(request))
+        return Outcome::Failed;
+
+    const DWORD sendError = request.GetSendError();
+    m_answerMessage = sendError == ERROR_SUCCESS ? CZyvString() : m_error;
+    const bool bRead = ReadHead(request.GetHandle()) && ReadBody(request.GetHandle());
+    // After a failed send there may be nothing to read, and the send's error says more.
+    if (sendError != ERROR_SUCCESS)
+        return ActOnFailedSend(request.GetHandle(), sendError);
+    return bRead ? ActOnAnswer(request.GetHandle(), bRedirectsHeld) : Outcome::Failed;
+}
+
+bool CZyvWinInetExchange::CarriesSecrets() const {
+    const auto [user, password] = m_connection.GetCredentials();
+    const CZyvStringA lines = GetCallersLines();
+    return !user.IsEmpty() || !password.IsEmpty() || lines != ZyvHttpWithoutSecretLines(lines) ||
+           (m_connection.cookies.enabled && !m_connection.leftTls);
+}
+
+// Sending.
+
+bool CZyvWinInetExchange::Send(CZyvWinInetRequest& request) {
+    if (!SendOnce(request))
+        return false;
+    if (request.GetSendError() != ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED ||
+        std::exchange(m_bCertificatesOffered, true))
+        return true;
+    m_connection.Log(kZyvLogInfo, L"Server requested Certificates, providing");
+    NoteIfFirst(m_error);
+    return request.OfferClientCertificates() && SendOnce(request);
+}
+
+bool CZyvWinInetExchange::SendOnce(CZyvWinInetRequest& request) {
+    const CZyvString lines(GetCallersLines());
+    if (m_bBodyDropped)
+        return request.SendText(lines, {});
+    CZyvHttpUploadSource* source = GetUploadSource();
+    return source ? request.SendFile(lines, *source) : request.SendText(lines, m_response.requestBody);
+}
+
+// Receiving.
+
+bool CZyvWinInetExchange::ReadHead(HINTERNET request) {
+    CZyvString text;
+    CZyvString fault;
+    DWORD number = 0;
+    const int status = ZyvHttpQueryNumber(request, HTTP_QUERY_STATUS_CODE, number, fault) ? number : 0;
+    m_response.status = status;
+    if (status > 0) {
+        HdrQueryString(request, HTTP_QUERY_STATUS_TEXT, text, fault);
+        m_response.statusText = CZyvStringA(text);
+        m_answerMessage =
+            text.IsEmpty() ? ZyvFormatted(L"Server says: Code %d but no text (%s)", status, fault.GetString())
+                           : ZyvFormatted(L"Server says: %s (code %d)", text.GetString(), status);
+    }
+
+    // WinINet has accepted these headers, so we make do with those before a fault. Only a length that cannot
+    // be trusted is fatal: WinINet would cut the body by it.
+    int64_t& length = m_response.body.length;
+    length = CZyvHttpBody::kUnknownLength;
+    if (CZyvStringA statusLine;
+        HdrQueryString(request, HTTP_QUERY_RAW_HEADERS_CRLF, text, fault) &&
+        !ZyvHttpParseRawHeaders(CZyvStringA(text), statusLine, m_response.headers, length, fault) &&
+        ZyvStartsWith(fault, kZyvBadContentLength))
+        return ZyvNetFail(m_code, m_error, kZyvNetProtocol, fault);
+
+    if (HasHeader(request, HTTP_QUERY_TRANSFER_ENCODING))
+        length = CZyvHttpBody::kUnknownLength;
+    if (length == CZyvHttpBody::kUnknownLength && ZyvHttpHasNoBody(status))
+        length = 0;
+    return true;
+}
+
+bool CZyvWinInetExchange::ReadBody(HINTERNET request) {
+    CZyvHttpBody& body = m_response.body;
+    if (m_method != "HEAD") {
+        const int64_t announced = body.length;
+        CZyvString path;
+        if (!ChooseBodyFile(path))
+            return false;
+        if (path.IsEmpty()) {
+            if (announced != 0 && !ZyvWinInetReadAll(request, body.memoryText, m_code, m_error))
+                return false;
+            body.length = body.memoryText.GetLength();
+        } else if (!ZyvWinInetReadToFile(request, path, body.length, m_code, m_error)) {
+            return false;
+        }
+        // To WinINet, a connection that closes early is just the end.
+        if (CZyvHttpBody::IsByteCount(announced) && body.length < announced &&
+            !ZyvHttpHasNoBody(m_response.status))
+            return ZyvNetFail(m_code, m_error, kZyvNetConnection,
+                              path.IsEmpty() ? kZyvBodyCutShort : kZyvDownloadCutShort);
+    }
+    body.complete = true;
+    return true;
+}
+
+// Deciding.
+
+auto CZyvWinInetExchange::ActOnAnswer(HINTERNET request, bool bRedirectsHeld) -> Outcome {
+    if (ZyvHttpIsSuccess(m_response.status))
+        return Outcome::Succeeded;
+
+    CZyvWinInetSession& session = m_connection.winInet;
+    switch (m_response.status) {
+    case kZyvStatusMovedPermanently:
+    case kZyvStatusFound:
+    case kZyvStatusSeeOther:
+    case kZyvStatusTemporaryRedirect:
+        if (!bRedirectsHeld)
+            break;
+        return FollowHeldRedirect(request);
+    case kZyvStatusUnauthorized:
+    case kZyvStatusForbidden: return AnswerServerChallenge();
+    case kZyvStatusProxyAuthRequired:
+        if (session.HasProxyCredentials())
+            break;
+        return TryAgainFor(
+            L"Proxy Access Denied",
+            session.SupplyProxyCredentials(m_connection.proxy, m_connection.callback, m_code, m_error));
+    case kZyvStatusInsufficientStorage: return Fail(kZyvNetNoResources, m_answerMessage);
+    case kZyvStatusWait:
+        if (m_response.noRetries)
+            break;
+        return TryAgainFor(L"Server Asked Us to Wait", WaitAsServerAsks());
+    }
+    return Fail(kZyvNetProtocol, m_answerMessage);
+}
+
+auto CZyvWinInetExchange::ActOnFailedSend(HINTERNET request, DWORD sendError) -> Outcome {
+    if (sendError == ERROR_INTERNET_FORCE_RETRY)
+        return AnswerServerChallenge();
+    switch (m_response.status) {
+    case kZyvStatusNone: return Fail(kZyvNetConnection, m_answerMessage);
+    case kZyvStatusMovedPermanently:
+    case kZyvStatusFound: return FollowRefusedRedirect(request);
+    default: return Fail(kZyvNetProtocol, m_answerMessage);
+    }
+}
+
+auto CZyvWinInetExchange::AnswerServerChallenge() -> Outcome {
+    CZyvWinInetSession& session = m_connection.winInet;
+    if (session.HasServerCredentials())
+        return Fail(kZyvNetServerAuth, m_answerMessage);
+    return TryAgainFor(L"Access Denied",
+                       session.SupplyServerCredentials(m_connection.GetCredentials(), m_connection.callback,
+                                                       m_code, m_error));
+}
+
+auto CZyvWinInetExchange::FollowHeldRedirect(HINTERNET request) -> Outcome {
+    if (m_response.status != kZyvStatusTemporaryRedirect && m_method != "HEAD") {
+        m_method = "GET";
+        m_bBodyDropped = true;
+    }
+    CZyvString location;
+    CZyvString fault;
+    if (HdrQueryString(request, HTTP_QUERY_LOCATION, location, fault) && !location.IsEmpty())
+        location = ResolveLocation(m_connection.origin, m_target, location);
+    return Follow(location, fault);
+}
+
+auto CZyvWinInetExchange::FollowRefusedRedirect(HINTERNET request) -> Outcome {
+    CZyvString location;
+    CZyvString fault;
+    HdrQueryString(request, HTTP_QUERY_LOCATION, location, fault);
+    return Follow(ZyvUrlUnescapeUtf8(CZyvStringA(location)), fault);
+}
+
+auto CZyvWinInetExchange::Follow(const CZyvString& location, const CZyvString& fault) -> Outcome {
+    CZyvUrl url;
+    if (!url.Crack(location))
+        return Fail(kZyvNetProtocol, L"Cannot get redirect location: " + fault);
+    m_connection.winInet.CloseConnectHandle();
+    bool bMoved;
+    return TryAgainFor(L"Redirecting", Redirect(location, url, bMoved));
+}
+
+auto CZyvWinInetExchange::TryAgainFor(const wchar_t* note, bool bCorrected) -> Outcome {
+    NoteIfFirst(ZyvFormatted(L"%s (code %d)", note, m_response.status));
+    return TryAgainIf(bCorrected);
+}
