@@ -37,7 +37,7 @@ CallList TakeCall(uintptr_t ticket) {
 // The browser's way in.
 void RunQueuedCall(void* ticket) {
     if (!ticket) {
-        ZyvAssert(kRunWithoutTicket, 0, nullptr, false);
+        ZyvReport(kRunWithoutTicket);
         return;
     }
     for (const WaitingCall& waiting : TakeCall(reinterpret_cast<uintptr_t>(ticket)))

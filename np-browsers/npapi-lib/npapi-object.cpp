@@ -33,7 +33,7 @@ void CNPObjectPtr::Attach(NPObject* object) {
 
 bool CNPObjectRef::Create(NPP instance, NPClass* objectClass) {
     if (m_object) {
-        ZyvAssert(kCreateWhileHolding, 0, nullptr, false);
+        ZyvReport(kCreateWhileHolding);
         Release();
     }
     NPObject* object = NPN_CreateObject(instance, objectClass);

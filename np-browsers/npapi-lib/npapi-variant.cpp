@@ -111,7 +111,7 @@ void CNPVariant::Assign(const NPVariant& source) {
 
 void CNPVariant::PrepareOut() {
     if (!IsEmpty())
-        ZyvAssert(kResultNotEmpty, 0, nullptr, false);
+        ZyvReport(kResultNotEmpty);
     Clear();
 }
 
@@ -139,7 +139,7 @@ CZyvString CNPVariant::ToString() const {
         return CZyvString(ToStringA());
     CZyvString text;
     if (!DecodeUtf8(Bytes(), text))
-        ZyvAssert(kBadUtf8, 0, nullptr, false);
+        ZyvReport(kBadUtf8);
     return text;
 }
 
@@ -162,7 +162,7 @@ const char* CNPVariant::TypeName(NPVariantType type) {
     static constexpr const char* kNames[] = {"void", "null", "bool", "int", "float", "string", "Object"};
     if (type < std::size(kNames))
         return kNames[type];
-    ZyvAssert(kNameOfUnknownType, 0, nullptr, false);
+    ZyvReport(kNameOfUnknownType);
     return "unknown";
 }
 

@@ -33,6 +33,12 @@ inline bool ZyvVerify(bool bCondition, const ZyvAssertSite& site) {
     return bCondition;
 }
 
+// Raises a non-fatal assertion. Always false, so that an operation that fails can end with it.
+inline bool ZyvReport(const ZyvAssertSite& site, int code = 0, const wchar_t* message = nullptr) {
+    ZyvAssert(site, code, message, false);
+    return false;
+}
+
 // Reports a failed HRESULT as a non-fatal assertion. Despite its name, it returns.
 void AtlThrow(long hr, const char* file, int line);
 void AtlThrow(long hr, const ZyvAssertSite& site);

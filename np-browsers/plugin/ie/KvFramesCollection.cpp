@@ -1,0 +1,22 @@
+#include "np-browsers/plugin/ie/KvFramesCollection.h"
+
+#include "np-browsers/plugin/ie/KvComAnswer.h"
+
+STDMETHODIMP CHTMLFramesCollectionImpl::QueryInterface(REFIID iid, void** result) {
+    return KvQueryInterface({As<IHTMLFramesCollection2>()}, iid, result);
+}
+
+STDMETHODIMP CHTMLFramesCollectionImpl::item(VARIANT* index, VARIANT* result) {
+    if (!index || !result)
+        return E_POINTER;
+    // The index counts as a 32-bit number whatever its type says.
+    if (index->ulVal >= m_windows.GetCount())
+        return E_INVALIDARG;
+    IDispatch* window = m_windows[index->ulVal].Get();
+    *result = CZyvVariant(window).Detach();
+    return S_OK;
+}
+
+STDMETHODIMP CHTMLFramesCollectionImpl::get_length(LONG* count) {
+    return KvAnswer(count, m_windows.GetCount());
+}
