@@ -1,6 +1,6 @@
 #include "platform/com/KvComModule.h"
 
-#include "zyv-lib/windows/ZyvModuleInfo.h"
+#include "zyv-lib/portable/io/zyv-path.h"
 
 #include <oleauto.h>
 
