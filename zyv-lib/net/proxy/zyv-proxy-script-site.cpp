@@ -28,7 +28,7 @@ HRESULT FindJavaScriptEngine(CLSID& classId) {
 HRESULT Distrust(const CZyvComPtr<IActiveScript>& engine) {
     constexpr DWORD kOptions = INTERFACESAFE_FOR_UNTRUSTED_DATA | INTERFACE_USES_SECURITY_MANAGER;
     const auto safety = engine.Query<IObjectSafety>(IID_IObjectSafety);
-    return safety ? safety->SetInterfaceSafetyOptions(IID_IActiveScriptParse, kOptions, kOptions)
+    return safety ? safety->SetInterfaceSafetyOptions(__uuidof(IActiveScriptParse), kOptions, kOptions)
                   : E_NOINTERFACE;
 }
 
@@ -54,7 +54,7 @@ HRESULT CZyvProxyScriptSite::CreateEngine() {
         hr = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript,
                               m_engine.ReceiveVoid());
     if (SUCCEEDED(hr))
-        hr = m_engine->QueryInterface(IID_IActiveScriptParse, m_parser.ReceiveVoid());
+        hr = m_engine->QueryInterface(__uuidof(IActiveScriptParse), m_parser.ReceiveVoid());
     return SUCCEEDED(hr) ? Distrust(m_engine) : hr;
 }
 
