@@ -1,0 +1,50 @@
+#include "zyv-lib/net/http/zyv-multipart.h"
+
+#include "tests/support/temp-folder.h"
+
+#include <doctest/doctest.h>
+
+using namespace std::string_literals;
+
+TEST_CASE("a multipart body has exactly these bytes") {
+    const CTempFolder folder;
+    const std::string bytes = "\0\r\n\xff"s + std::string(70000, 'z');
+    const std::wstring included = folder.Write(L"dump.zip", bytes);
+    int code = 0;
+    CZyvString error;
+    CZyvFileHandle file;
+    REQUIRE(ZyvOpenFileForWrite(folder.PathOf(L"body").c_str(), file, false, code, error));
+
+    CHECK(ZyvMultipartWriteText(file, "B", "text/plain", "form-data; name=\"n\"", "7-7", code, error));
+    CHECK(ZyvMultipartWriteText(file, "B", "text/plain", "", "x", code, error));
+    CHECK(ZyvMultipartWriteFile(file, "B", "a/b", "form-data", included.c_str(), code, error));
+    CHECK(ZyvMultipartWriteEnd(file, "B", code, error));
+    file.Close();
+
+    const std::string expected = "--B\r\ncontent-disposition: form-data; name=\"n\"\r\n"
+                                 "Content-Type: text/plain\r\n\r\n7-7\r\n"
+                                 "--B\r\nContent-Type: text/plain\r\n\r\nx\r\n"
+                                 "--B\r\ncontent-disposition: form-data\r\nContent-Type: a/b\r\n"
+                                 "Content-Transfer-Encoding: binary\r\n\r\n" +
+                                 bytes + "\r\n--B--\r\n";
+    CHECK((folder.Read(L"body") == expected));
+}
+
+TEST_CASE("a part whose file is missing fails") {
+    const CTempFolder folder;
+    int code = 0;
+    CZyvString error;
+    CZyvFileHandle file;
+    REQUIRE(ZyvOpenFileForWrite(folder.PathOf(L"body").c_str(), file, false, code, error));
+    CHECK_FALSE(ZyvMultipartWriteFile(file, "B", "a/b", "", folder.PathOf(L"missing").c_str(), code, error));
+    CHECK(code == 5);
+}
+
+TEST_CASE("every boundary is new") {
+    CZyvStringA first;
+    CZyvStringA second;
+    REQUIRE(ZyvMultipartMakeBoundary(first));
+    REQUIRE(ZyvMultipartMakeBoundary(second));
+    CHECK(first.GetLength() == 38);
+    CHECK(first != second);
+}
