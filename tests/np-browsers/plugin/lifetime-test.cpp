@@ -1,0 +1,241 @@
+// Things that end in the middle of a call, and objects that are held past their end.
+#include "stand-ins/browser/heap-usage.h"
+#include "stand-ins/common/event-connection.h"
+#include "stand-ins/common/thread.h"
+#include "tests/support/plugin-fixture.h"
+
+using namespace standin;
+
+namespace {
+
+using ScriptCall = std::pair<std::string, ScriptValues>;
+
+void CheckIsCutOff(const Frame& frame) {
+    CZyvVariant yes(true);
+    VARIANT_BOOL visible = VARIANT_FALSE;
+    SHANDLE_PTR window = 0;
+    CHECK(CallJS(frame, L"f", VARIANT_FALSE) == E_FAIL);
+    CHECK(CallJS(frame, L"f", VARIANT_TRUE) == E_FAIL);
+    CHECK(Navigate(frame, L"url") == E_FAIL);
+    CHECK(frame->ShowBrowserBar(nullptr, &yes, nullptr) == E_FAIL);
+    CHECK(frame->get_HWND(&window) == E_FAIL);
+    CHECK(HostOf(frame)->ShowToolbar(VARIANT_TRUE) == E_FAIL);
+    CHECK(HostOf(frame)->GetToolbarVisible(&visible) == E_FAIL);
+    CHECK(ReadProperty(frame, L"browser-window-id") == "failed");
+    CHECK(ReadProperty(frame, L"browser-type") == R"("")");
+    CHECK(InnerFramesOf(frame).empty());
+}
+
+} // namespace
+
+TEST_CASE_FIXTURE(OpenTab,
+                  "frames and the site that the add-on still holds fail once their browser is gone") {
+    const Frame inner = AddInnerFrame("inner"), removed = AddInnerFrame("removed");
+    CHECK(Call("removeFrame", {"tab", "removed", true}) == kDone);
+    SUBCASE("removeBrowser") {
+        CHECK(Call("removeBrowser", {"tab"}) == kDone);
+    }
+    SUBCASE("Uninitialize") {
+        CHECK(Call("Uninitialize") == kDone);
+    }
+    SUBCASE("NPP_Destroy") {
+        plugin = {};
+        instance.Destroy();
+        CHECK(HostOf(top)->RunOnPluginThread([](void*) {}, nullptr) == E_FAIL);
+    }
+
+    CHECK(TakeNotes().back() == "SetSite(null)");
+    for (const Frame& frame : {top, inner, removed})
+        CheckIsCutOff(frame);
+    void* service = &top;
+    CHECK(Query<IServiceProvider>(product.site)->QueryService(IID_IWebBrowserApp, IID_IUnknown, &service) ==
+          E_NOINTERFACE);
+    CHECK(service == nullptr);
+    CHECK(TakePageCalls() == Lines{});
+}
+
+TEST_CASE_FIXTURE(
+    OpenTab, "scriptable objects that script holds past NPP_Destroy have let go of everything, and fail") {
+    const CScriptObject second = std::get<CScriptObject>(Construct(plugin).value);
+    CHECK(Invoke(second, "Initialize", {Page("host"), "opera"}).bSucceeded);
+    CHECK(Invoke(second, "addBrowser", {"tab", Page("tab")}).bSucceeded);
+    CHECK(Invoke(second, "getProp", {"name"}).bSucceeded);
+    instance.Destroy();
+    CHECK(product.alive[Component::AddOn] == 0);
+    CHECK(product.alive[Component::Engine] == 0);
+
+    const ScriptCall calls[] = {
+        {"Initialize", {Page("host"), "chrome"}},
+        {"addBrowser", {"tab", Page("tab")}},
+        {"getHWnd", {}},
+        {"getProp", {"name"}},
+        {"initUI", {}},
+        {"showOptions", {}},
+    };
+    for (const CScriptObject& object : {plugin, second}) {
+        for (const auto& [method, args] : calls)
+            CHECK_FALSE_MESSAGE(Invoke(object, method, args).bSucceeded, std::string(method));
+        CHECK_FALSE(Construct(object).bSucceeded);
+    }
+    CHECK_FALSE(GetModuleHandleW(kProductFile));
+}
+
+TEST_CASE_FIXTURE(RunningPlugin,
+                  "a constructed object that script drops does not leave its browsers behind") {
+    CHECK(Invoke(std::get<CScriptObject>(Construct(plugin).value), "addBrowser", {"tab", Page("tab")})
+              .bSucceeded);
+    instance.Destroy();
+    CHECK(TakeNotes() == Lines{"SetSite(browser)", "SetSite(null)"});
+}
+
+TEST_CASE_FIXTURE(OpenTab, "calls that the browser drops from its queue leak nothing") {
+    const auto queueCalls = [&] {
+        CZyvVariant text(L"text");
+        CallJS(top, L"f", VARIANT_TRUE, {&text});
+        HostOf(top)->ShowToolbar(VARIANT_TRUE);
+    };
+    queueCalls();
+    RunOnOtherThread(queueCalls);
+    instance.Destroy();
+    CHECK(TakePageCalls() == Lines{});
+}
+
+TEST_CASE_FIXTURE(OpenTab, "the add-on may let go of the last references on a thread of its own") {
+    Frame inner = AddInnerFrame("inner");
+    CHECK(Call("removeBrowser", {"tab"}) == kDone);
+    SUBCASE("while the instance lives") {}
+    SUBCASE("after NPP_Destroy") {
+        plugin = {};
+        instance.Destroy();
+    }
+    RunOnOtherThread([&] {
+        inner.Reset();
+        top.Reset();
+        product.site.Reset();
+    });
+}
+
+TEST_CASE_FIXTURE(OpenTab, "sinks that the add-on leaves advised are released before its DLL is freed") {
+    const Frame inner = AddInnerFrame("inner"), removed = AddInnerFrame("removed");
+    CHECK(Call("removeFrame", {"tab", "removed", true}) == kDone);
+    product.answers[Request::Unadvise] = E_FAIL;
+    instance.Destroy();
+    CHECK(product.alive[Component::AddOn] == 0);
+    CHECK_FALSE(GetModuleHandleW(kProductFile));
+}
+
+TEST_CASE_FIXTURE(OpenTab, "a sink that comes after the browser's end is not kept past the product DLL") {
+    CHECK(Call("removeBrowser", {"tab"}) == kDone);
+    CEventConnection(top.Get(), DIID_DWebBrowserEvents2, [](const Event&) { return S_OK; }).Abandon();
+    instance.Destroy();
+    CHECK(g_nLiveObjects == 0);
+}
+
+TEST_CASE_FIXTURE(OpenTab, "the engine survives the failure that frees its module slot") {
+    CHECK(Call("getProp", {"name"}) == R"("value of name")");
+    product.createAnswers[Component::Options] = E_FAIL;
+    CHECK_FALSE(Invoke(plugin, "showOptions").bSucceeded);
+    CHECK(Call("removeBrowser", {"tab"}) == kDone);
+    CHECK(Call("getProp", {"name"}) == R"("value of name")");
+}
+
+TEST_CASE_FIXTURE(RunningPlugin,
+                  "script may remove a frame or its browser in the middle of any event or message") {
+    const ScriptCall removals[] = {
+        {"removeFrame", {"tab", "inner", true}},
+        {"addFrame", {"tab", "inner", false, "other", "loading", Undefined{}}},
+        {"removeBrowser", {"tab"}},
+        {"addBrowser", {"tab", Page("next")}},
+        {"Uninitialize", {}},
+    };
+    // Twelve events and messages in all.
+    constexpr int kOccasions = 12;
+    const auto liveThrough = [&](const CScriptObject& page) {
+        CHECK(Call("addFrame", {"tab", "inner", false, "url", "complete", page}) == kDone);
+        CHECK(Call("onMessage", {"tab", "inner", "AutoFill", FieldsJson(2)}) == kDone);
+        CHECK(Call("updateFrame", {"tab", "inner", "url", "loading"}) == kDone);
+        CHECK(Call("updateFrame", {"tab", "inner", "url", "complete"}) == kDone);
+        CHECK(Call("removeFrame", {"tab", "inner", true}) == kDone);
+    };
+
+    for (const ScriptCall& removal : removals) {
+        for (int occasion = 0; occasion < kOccasions; ++occasion) {
+            INFO(removal.first, " at occasion ", occasion);
+            REQUIRE(Call("addBrowser", {"tab", Page("tab")}) == kDone);
+            product.site.Reset(); // so that nothing of the test's keeps the browser alive
+
+            int seen = 0, removed = 0;
+            product.onEvent = product.onMessage = [&](std::string_view, const Frame& frame) {
+                if (seen++ == occasion)
+                    CHECK(CallJS(frame, L"remove", VARIANT_FALSE) == S_OK);
+            };
+            liveThrough(MakePageObject({[&](const std::string&, const ScriptValues&) {
+                removed += Call(removal.first, removal.second) == kDone;
+                return Undefined{};
+            }}));
+            CHECK(removed == 1);
+            CHECK(product.alive[Component::AddOn] <= 1);
+        }
+    }
+}
+
+TEST_CASE_FIXTURE(OpenTab, "script may remove the browser while its add-on takes or loses the site") {
+    for (const std::string method : {"removeBrowser", "Uninitialize"}) {
+        product.onSite = [&](IUnknown*) { CHECK(Call(method, {"tab"}) == kDone); };
+        CHECK(Call(method, {"tab"}) == kDone);
+        Call("addBrowser", {"tab", Page("tab")});
+        CHECK(product.alive[Component::AddOn] == 0);
+    }
+}
+
+TEST_CASE_FIXTURE(RunningPlugin, "a page may drop its own frame during a call, synchronous or queued") {
+    for (const VARIANT_BOOL bAsync : {VARIANT_FALSE, VARIANT_TRUE}) {
+        REQUIRE(Call("addBrowser", {"tab", Page("tab")}) == kDone);
+        // The plug-in holds the only reference to this page.
+        REQUIRE(Call("addFrame", {"tab", "top", true, "url", "loading",
+                                  MakePageObject({[&](const std::string&, const ScriptValues&) {
+                                      return Call("Uninitialize");
+                                  }})}) == kDone);
+        CHECK(CallJS(FrameOf(product.site.Get()), L"f", bAsync) == S_OK);
+        browser.RunUntilIdle();
+        CHECK(product.alive[Component::AddOn] == 0);
+    }
+}
+
+TEST_CASE_FIXTURE(RunningPlugin, "memory is flat over many browsers, and over many frames of one") {
+    product.bQuiet = true;
+    const auto addFrame = [&](int id) {
+        Call("addFrame", {"tab", id, id == 0, "url", "complete", MakePageObject()});
+        Call("onMessage", {"tab", id, "AutoFill", FieldsJson(3)});
+    };
+    std::function<void()> cycle;
+    SUBCASE("browsers") {
+        cycle = [&] {
+            Call("addBrowser", {"tab", MakePageObject()});
+            addFrame(0);
+            addFrame(1);
+            CallJS(FrameOf(product.site.Get()), L"f", VARIANT_TRUE);
+            Call("removeBrowser", {"tab"});
+        };
+    }
+    SUBCASE("frames") {
+        product.answers[Request::ListenToFrame] = E_FAIL; // or the add-on itself would keep them all
+        Call("addBrowser", {"tab", MakePageObject()});
+        cycle = [&] {
+            addFrame(1);
+            Call("removeFrame", {"tab", 1, true});
+        };
+    }
+
+    constexpr size_t kCycles = 500;
+    const auto bytesAfterCycles = [&] {
+        for (size_t i = 0; i < kCycles; ++i) {
+            cycle();
+            browser.RunUntilIdle();
+        }
+        return HeapBytesInUse();
+    };
+    const size_t warm = bytesAfterCycles();
+    CHECK(bytesAfterCycles() < warm + kCycles); // less than a byte for each
+    CHECK(product.fieldsRead >= 2 * kCycles * 3);
+}
