@@ -14,11 +14,10 @@ public:
     virtual bool Unlock();
     virtual bool IsValid() const;
 
-    int GetLevel() const { return m_level; }
     bool IsUnnamedFallback() const { return m_bUnnamedFallback; }
 
 private:
-    int m_level;
+    int m_level; // the lock's rank among the product's locks; nothing checks it
     CZyvHandle m_mutex;
     bool m_bUnnamedFallback = false;
 };

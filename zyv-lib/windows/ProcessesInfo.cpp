@@ -31,7 +31,7 @@ void AppendEntry(CZyvString& list, CZyvString name, const wchar_t* file, const L
     DWORD high = 0;
     DWORD low = 0;
     if (style.withVersions && ZyvGetFileVersion(file, high, low))
-        list.AppendFormat(L":%d.%d.%d.%d", HIWORD(high), LOWORD(high), HIWORD(low), LOWORD(low));
+        list += L":" + ZyvFormatVersion(high, low);
 }
 
 // The Tool Help functions, for the length of one request.
@@ -82,10 +82,8 @@ private:
     using ModuleStep = decltype(&Module32FirstW);
 
     CZyvHandle TakeSnapshot(DWORD contents) const {
-        if (!m_createSnapshot) {
-            ZyvAssert("ProcessesInfo", __LINE__, 0, nullptr, true);
+        if (!ZyvVerify(m_createSnapshot != nullptr, {"ProcessesInfo", __LINE__}))
             return {};
-        }
         return CZyvHandle(m_createSnapshot(contents, GetCurrentProcessId()));
     }
 

@@ -17,7 +17,7 @@ const wchar_t* GetRootName(HKEY root, const wchar_t* subkey) {
         return L"HKEY_CLASSES_ROOT";
     if (root == HKEY_USERS)
         return L"HKEY_USERS";
-    ZyvAssert("SafeRegKey", __LINE__, 0, root ? nullptr : subkey, true);
+    ZyvAssert({"SafeRegKey", __LINE__}, 0, root ? nullptr : subkey);
     return nullptr;
 }
 
@@ -106,4 +106,15 @@ void ZyvRegReadDword(DWORD& value, HKEY root, const wchar_t* subkey, const wchar
     CZyvString error;
     if (key.Open(root, subkey, error, KEY_READ | extraAccess))
         key.ReadDword(value, name, error);
+}
+
+CZyvString ZyvRegGetString(HKEY root, const wchar_t* subkey, const wchar_t* name) {
+    CZyvString value;
+    ZyvRegReadString(value, root, subkey, name);
+    return value;
+}
+
+DWORD ZyvRegGetDword(HKEY root, const wchar_t* subkey, const wchar_t* name, DWORD fallback) {
+    ZyvRegReadDword(fallback, root, subkey, name);
+    return fallback;
 }

@@ -34,3 +34,7 @@ void ZyvRegReadString(CZyvString& value, HKEY root, const wchar_t* subkey, const
                       REGSAM extraAccess = KEY_READ);
 void ZyvRegReadDword(DWORD& value, HKEY root, const wchar_t* subkey, const wchar_t* name,
                      REGSAM extraAccess = KEY_READ);
+
+// The same as expressions. A failure gives an empty text, or `fallback`.
+CZyvString ZyvRegGetString(HKEY root, const wchar_t* subkey, const wchar_t* name);
+DWORD ZyvRegGetDword(HKEY root, const wchar_t* subkey, const wchar_t* name, DWORD fallback);

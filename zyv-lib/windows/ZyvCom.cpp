@@ -61,7 +61,7 @@ CZyvOleInit::~CZyvOleInit() {
 bool CZyvOleInit::Init(CZyvString& error) {
     if (m_initialized) {
         // A second OleInitialize would never be balanced.
-        ZyvAssert("ZyvCom", __LINE__, 0, nullptr, false);
+        ZyvReport({"ZyvCom", __LINE__});
         return true;
     }
     const HRESULT result = OleInitialize(nullptr);

@@ -2,6 +2,12 @@
 
 #include "zyv-lib/portable/diag/zyv-assert.h"
 
+namespace {
+
+constexpr ZyvAssertSite kNullInterface{"zyv-base", 1061};
+
+} // namespace
+
 void ZyvReportNullInterface() {
-    ZyvAssert({"ZyvHolders", __LINE__});
+    ZyvAssert(kNullInterface);
 }

@@ -164,8 +164,7 @@ public:
         return m_object;
     }
 
-    // The pointer changes before the old object is released, so that code run by the release sees the new
-    // one.
+    // The pointer changes first, so that code run by the old object's release sees the new one.
     void Attach(T* object) {
         if (T* old = std::exchange(m_object, object))
             old->Release();

@@ -15,9 +15,8 @@ constexpr ZyvAssertSite kNoDllFolder{"zyv-osver", 374};
 ZyvModuleInfo g_moduleInfo;
 
 bool Fail(const ZyvAssertSite& site, const CZyvString& text, CZyvString& error) {
-    ZyvAssert(site, 0, nullptr, false);
-    error = text;
-    return false;
+    ZyvReport(site);
+    return ZyvFail(error, text);
 }
 
 bool InitExePaths(CZyvString& error) {

@@ -3,6 +3,7 @@
 #include "zyv-lib/portable/diag/zyv-error-text.h"
 #include "zyv-lib/windows/ZyvCom.h"
 #include "zyv-lib/windows/ZyvSystem.h"
+#include "zyv-lib/portable/text/zyv-string-util.h"
 
 #include <aclapi.h>
 #include <sddl.h>
@@ -51,8 +52,7 @@ DWORD MakeFullAccessList(PSID user, CZyvLocalPtr<ACL>& list) {
 }
 
 bool FailLevel(const wchar_t* text, CZyvString& error) {
-    error.Format(L"ZyvGetProcessIntegrityLevel: %s", text);
-    return false;
+    return ZyvFail(error, ZyvFormatted(L"ZyvGetProcessIntegrityLevel: %s", text));
 }
 
 bool FailLevelWithLastError(const wchar_t* step, CZyvString& error) {

@@ -50,10 +50,8 @@ bool ZyvShellEx(const wchar_t* file, const wchar_t* verb, const wchar_t* paramet
     request.lpFile = file;
     request.lpParameters = parameters;
     request.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExW(&request)) {
-        error = ZyvGetLastErrorText();
-        return false;
-    }
+    if (!ShellExecuteExW(&request))
+        return ZyvFail(error, ZyvGetLastErrorText());
     const CZyvHandle process(request.hProcess);
     if (const auto instance = reinterpret_cast<UINT_PTR>(request.hInstApp); instance <= kLastShellError) {
         error.Format(L"ZyvShellEx bad instance: %x", instance);

@@ -34,8 +34,8 @@ bool ZyvIsVistaOrLater() {
 
 bool ZyvGetIeVersion(int* major, int* minor, int* build) {
     Store({}, major, minor, build);
-    CZyvString text;
-    ZyvRegReadString(text, HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Internet Explorer", L"Version");
+    const CZyvString text =
+        ZyvRegGetString(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Internet Explorer", L"Version");
     if (text.IsEmpty())
         return false;
 
@@ -52,7 +52,8 @@ bool ZyvGetIeVersion(int* major, int* minor, int* build) {
 bool ZyvGetShdocvwVersion(int* major, int* minor, int* build) {
     DLLVERSIONINFO info{};
     const bool bFound = ZyvGetDllVersion(L"shdocvw.dll", &info) != 0;
-    const Version version(info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber);
+    const Version version{static_cast<int>(info.dwMajorVersion), static_cast<int>(info.dwMinorVersion),
+                          static_cast<int>(info.dwBuildNumber)};
     Store(bFound ? version : Version{}, major, minor, build);
     return bFound;
 }

@@ -3,6 +3,7 @@
 #include "zyv-lib/portable/diag/zyv-assert.h"
 #include "zyv-lib/portable/io/zyv-path.h"
 #include "zyv-lib/windows/ZyvHolders.h"
+#include "zyv-lib/portable/text/zyv-string-util.h"
 
 #include <cstring>
 
@@ -43,10 +44,8 @@ bool ZyvGetFileFixedVersionInfo(const wchar_t* path, VS_FIXEDFILEINFO& info) {
     const DWORD size = GetFileVersionInfoSizeW(path, &unused);
     if (size == 0)
         return false;
-    if (size > kLargestFixedBlock) {
-        ZyvAssert("ZyvFile", __LINE__, 0, nullptr, false);
-        return false;
-    }
+    if (size > kLargestFixedBlock)
+        return ZyvReport({"ZyvFile", __LINE__});
     alignas(DWORD) BYTE block[kLargestFixedBlock];
     return GetFileVersionInfoW(path, 0, size, block) && ReadFixedInfo(block, info);
 }
@@ -92,4 +91,8 @@ DWORD ZyvGetDllVersion(const wchar_t* path, DLLVERSIONINFO* info) {
     if (info)
         *info = version;
     return MAKELONG(version.dwMinorVersion, version.dwMajorVersion);
+}
+
+CZyvString ZyvFormatVersion(DWORD high, DWORD low) {
+    return ZyvFormatted(L"%d.%d.%d.%d", HIWORD(high), LOWORD(high), HIWORD(low), LOWORD(low));
 }

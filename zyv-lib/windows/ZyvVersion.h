@@ -21,3 +21,6 @@ bool ZyvGetFileVersionNumbers(const wchar_t* path, DWORD& high, DWORD& low);
 // Loads the DLL and asks its DllGetVersion. Gives the major version in the high 16 bits and the minor version
 // in the low 16 bits, or 0 on failure. `info` is optional.
 DWORD ZyvGetDllVersion(const wchar_t* path, DLLVERSIONINFO* info);
+
+// As in "7.7.8.8".
+CZyvString ZyvFormatVersion(DWORD high, DWORD low);

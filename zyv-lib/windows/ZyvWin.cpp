@@ -22,7 +22,7 @@ CZyvString ReadClassName(HWND window, const ZyvAssertSite& whenCut) {
         return {};
     if (length < kLongestClassName - 1)
         return CZyvString(name, length);
-    ZyvAssert(whenCut, 0, nullptr, false);
+    ZyvReport(whenCut);
     return CZyvString(name, kLongestClassName);
 }
 

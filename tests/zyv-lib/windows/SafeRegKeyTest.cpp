@@ -16,7 +16,7 @@ struct OpenKey {
         REQUIRE(key.Open(HKEY_CURRENT_USER, kKey, error));
     }
 
-    PrivateRegistry registry;
+    CPrivateRegistry registry;
     CSafeRegKey key;
     CZyvString error = L"stale";
 };
@@ -77,8 +77,8 @@ TEST_CASE("a key that is not open reads nothing") {
 }
 
 TEST_CASE("the one-call readers leave the caller's default when there is no value") {
-    const PrivateRegistry user(HKEY_CURRENT_USER);
-    const PrivateRegistry machine(HKEY_LOCAL_MACHINE);
+    const CPrivateRegistry user(HKEY_CURRENT_USER);
+    const CPrivateRegistry machine(HKEY_LOCAL_MACHINE);
     machine.SetString(kKey, L"", L"stored");
     machine.SetDword(kKey, L"number", 7);
 

@@ -97,8 +97,9 @@ TEST_CASE("interface pointers and variants give back every reference they take")
 }
 
 TEST_CASE("a call through an empty interface pointer is a fatal assertion") {
-    const CAssertRecorder asserts(true);
+    CAssertRecorder asserts(true);
     CHECK_THROWS_AS(CZyvComPtr<IUnknown>().operator->(), CZyvAssertException*);
+    CHECK(asserts.Take() == "zyv-base:1061 fatal");
 }
 
 TEST_CASE("Automation texts keep embedded zeros, and a literal is no boolean") {

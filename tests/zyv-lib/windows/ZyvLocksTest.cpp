@@ -1,7 +1,7 @@
 #include "zyv-lib/windows/ZyvLocks.h"
 
 #include "tests/support/assert-recorder.h"
-#include "tests/support/other-thread.h"
+#include "stand-ins/common/thread.h"
 #include "zyv-lib/windows/KvLock.h"
 
 #include <doctest/doctest.h>
@@ -27,7 +27,7 @@ TEST_CASE("a guard keeps other threads out, and unlocking it twice leaves once")
         inner.Unlock();
         inner.Unlock();
     }
-    const COtherThread other([&] { CZyvCritSecLock lock(section); });
+    const standin::CThread other([&] { CZyvCritSecLock lock(section); });
     CHECK_FALSE(other.EndsWithin(kBlockedMs));
     outer.Unlock();
     CHECK(other.EndsWithin(kPatienceMs));
@@ -38,7 +38,7 @@ TEST_CASE("a static section locks only between its construction and its destruct
     auto& section = *reinterpret_cast<CZyvStaticCritSec*>(storage);
     const auto letsOthersIn = [&](DWORD milliseconds) {
         std::optional<CZyvStaticCritSecLock> held(section);
-        const COtherThread other([&] { CZyvStaticCritSecLock lock(section); });
+        const standin::CThread other([&] { CZyvStaticCritSecLock lock(section); });
         const bool bEnded = other.EndsWithin(milliseconds);
         held.reset();
         return bEnded;
@@ -56,11 +56,11 @@ TEST_CASE("locks of one name exclude each other, and one whose owner died can be
     bool bTaken = true;
     const auto takeAndDie = [&] { bTaken = theirs.Lock(0); };
 
-    COtherThread{takeAndDie};
+    standin::CThread{takeAndDie};
     CHECK_FALSE(bTaken);
     CHECK(mine.Unlock());
     CHECK_FALSE(mine.Unlock());
-    COtherThread{takeAndDie};
+    standin::CThread{takeAndDie};
     CHECK(bTaken);
     CHECK(mine.Lock(kPatienceMs));
 }

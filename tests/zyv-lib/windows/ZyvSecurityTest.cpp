@@ -2,6 +2,7 @@
 
 #include "tests/support/import-spy.h"
 #include "tests/support/temp-folder.h"
+#include "zyv-lib/portable/io/zyv-file-stream.h"
 
 #include <doctest/doctest.h>
 
@@ -92,6 +93,23 @@ TEST_CASE("an object gets the label asked for, and only a file also its user's a
 
     ZyvSetKernelObjectLabel(SE_KERNEL_OBJECT, mutex.Get(), nullptr);
     CHECK(g_requested == "no writing below S-1-16-4096");
+}
+
+TEST_CASE("closing a file stream labels the file only on request, and only after write access") {
+    const CImportSpy byName(g_setByNameSlot, &RecordRequest<wchar_t*>);
+    const CTempFolder folder;
+    const CZyvString path(folder.Write(L"file", ""));
+    const auto isLabelled = [&](bool bRequest, DWORD access, const wchar_t* mode) {
+        CZyvFile file;
+        CZyvString error;
+        g_requested.clear();
+        file.SetLowIntegrityLabel(bRequest);
+        REQUIRE((file.Open(path, access, 0, OPEN_EXISTING, 0, mode, 0, error) && file.Close(error)));
+        return g_requested.starts_with("no writing below S-1-16-4096");
+    };
+    CHECK(isLabelled(true, GENERIC_WRITE, L"wb"));
+    CHECK_FALSE(isLabelled(false, GENERIC_WRITE, L"wb"));
+    CHECK_FALSE(isLabelled(true, GENERIC_READ, L"rb"));
 }
 
 TEST_CASE("labelling what is not there is an error") {

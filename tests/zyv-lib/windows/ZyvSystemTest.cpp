@@ -23,7 +23,7 @@ TEST_CASE("Internet Explorer's version comes from the registry, or for an odd te
     REQUIRE(fromDll.first);
     CHECK(fromDll.second[0] >= 6);
 
-    const PrivateRegistry registry(HKEY_LOCAL_MACHINE);
+    const CPrivateRegistry registry(HKEY_LOCAL_MACHINE);
     CHECK(Ask(ZyvGetIeVersion) == std::pair(false, Version{}));
 
     const std::pair<const wchar_t*, std::pair<bool, Version>> cases[] = {

@@ -47,7 +47,7 @@ public:
         if (!block)
             return false;
         if (m_data)
-            memcpy(block, m_data, m_count * sizeof(T));
+            memcpy(block, static_cast<const void*>(m_data), m_count * sizeof(T));
         free(std::exchange(m_data, static_cast<T*>(block)));
         m_capacity = capacity;
         return true;

@@ -41,7 +41,15 @@ public:
         }
     };
 
-    CZyvMap() : CZyvMap(17, 0.75f, 0.25f, 2.25f, 10) {}
+    static constexpr uint32_t kDefaultBinCount = 17;
+    static constexpr float kDefaultOptimalLoad = 0.75f;
+    static constexpr float kDefaultLowLoad = 0.25f;
+    static constexpr float kDefaultHighLoad = 2.25f;
+    static constexpr uint32_t kDefaultBlockSize = 10;
+
+    CZyvMap()
+        : CZyvMap(kDefaultBinCount, kDefaultOptimalLoad, kDefaultLowLoad, kDefaultHighLoad,
+                  kDefaultBlockSize) {}
     // The bin count must not be 0.
     CZyvMap(uint32_t binCount, float optimalLoad, float lowLoad, float highLoad, uint32_t blockSize)
         : m_binCount(binCount), m_blockSize(blockSize) {
@@ -128,8 +136,7 @@ public:
     Iterator<const CPair> begin() const { return {this, GetStartPosition()}; }
     Iterator<const CPair> end() const { return {this, nullptr}; }
 
-    // A load is a number of elements per bin: outside the low and the high one, the map resizes to the
-    // optimal.
+    // A load is a number of elements per bin: beyond the low or the high one, the map resizes to the optimal.
     void SetOptimalLoad(float optimalLoad, float lowLoad, float highLoad, bool bRehashNow) {
         m_optimalLoad = optimalLoad;
         m_lowLoad = lowLoad;

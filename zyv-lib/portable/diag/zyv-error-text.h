@@ -17,3 +17,14 @@ CZyvString ZyvGetLastErrorText();
 
 // The same text; kind receives a ZyvFailureKind.
 CZyvString ZyvGetErrorTextAndKind(int code, int& kind);
+
+// For `return ZyvFail(...)`. The text may be built from the error that it replaces.
+inline bool ZyvFail(CZyvString& error, const CZyvString& text) {
+    error = text;
+    return false;
+}
+
+// Names the step that failed before its text. Always false.
+inline bool ZyvFailIn(const wchar_t* step, CZyvString& error) {
+    return ZyvFail(error, step + error);
+}

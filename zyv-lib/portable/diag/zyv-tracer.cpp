@@ -1,9 +1,9 @@
 #include "zyv-lib/portable/diag/zyv-tracer.h"
 
+#include "zyv-lib/portable/io/zyv-path.h"
 #include "zyv-lib/portable/text/zyv-format.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
 #include "zyv-lib/portable/util/zyv-time.h"
-#include "zyv-lib/windows/ZyvModuleInfo.h"
 
 #include <cwchar>
 
@@ -24,7 +24,7 @@ void WriteTracerHeader() {
     GetSystemTime(&today);
     wchar_t header[MAX_PATH];
     ZyvSnwprintf(header, MAX_PATH, L"\n\n*** TRACER LOG FROM: %s ***\n=== DATE: %04d/%02d/%02d ===\n\n",
-                 ZyvGetModuleFilePath(nullptr).GetString(), today.wYear, today.wMonth, today.wDay);
+                 ZyvGetExePath().GetString(), today.wYear, today.wMonth, today.wDay);
     ZyvTracerWrite(header);
 }
 
@@ -56,6 +56,14 @@ bool ZyvTracerWrite(const wchar_t* text) {
     atEnd.Offset = atEnd.OffsetHigh = MAXDWORD;
     DWORD written = 0;
     return WriteFile(file.Get(), bytes.GetString(), bytes.GetLength(), &written, &atEnd);
+}
+
+bool ZyvTracerIsOpen() {
+    return g_bTracerOpen;
+}
+
+const wchar_t* ZyvTracerGetPath() {
+    return g_tracerPath;
 }
 
 CZyvTracer::CZyvTracer(const CZyvString& folder, const CZyvString& namePrefix)

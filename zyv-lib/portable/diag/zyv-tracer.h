@@ -10,6 +10,9 @@
 bool ZyvTracerOpen(const wchar_t* path);
 // Appends to that file, which is open only during the call.
 bool ZyvTracerWrite(const wchar_t* text);
+bool ZyvTracerIsOpen();
+// Empty before the first attempt to open.
+const wchar_t* ZyvTracerGetPath();
 
 // At this level every CZyvTracer is silent.
 constexpr int kZyvTracerLevelOff = 9;

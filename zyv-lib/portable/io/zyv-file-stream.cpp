@@ -28,6 +28,13 @@ int ErrnoOf(DWORD windowsError) {
     }
 }
 
+// The low label, which lets sandboxed processes write to the file.
+void ZyvSetFileIntegrityLabel(const wchar_t* path) {
+    CZyvSid user;
+    user.Init();
+    user.SetFileLabel(path, true);
+}
+
 } // namespace
 
 CZyvFile::~CZyvFile() {
@@ -38,10 +45,8 @@ CZyvFile::~CZyvFile() {
 bool CZyvFile::Open(const CZyvString& path, DWORD access, DWORD shareMode, DWORD disposition,
                     DWORD attributes, const wchar_t* mode, int descriptorFlags, CZyvString& error) {
     ClearErrors();
-    if (!ZyvVerify(!m_stream, kAlreadyOpen)) {
-        error = L"Opening file on description that is already open";
-        return false;
-    }
+    if (!ZyvVerify(!m_stream, kAlreadyOpen))
+        return ZyvFail(error, L"Opening file on description that is already open");
     m_path = path;
     m_eof = false;
     m_direction = Direction::Reading;
@@ -143,11 +148,8 @@ bool CZyvFile::Close(CZyvString& error) {
         error = GetErrorText();
         return false;
     }
-    if (std::exchange(m_writeAccess, false) && m_labelLow) {
-        CZyvSid user;
-        user.Init();
-        user.SetFileLabel(m_path, true);
-    }
+    if (std::exchange(m_writeAccess, false) && m_labelLow)
+        ZyvSetFileIntegrityLabel(m_path);
     return true;
 }
 
@@ -190,8 +192,7 @@ bool CZyvFile::BeginOperation() {
 bool CZyvFile::BeginOperation(CZyvString& error) {
     if (BeginOperation())
         return true;
-    error = L"File is not open";
-    return false;
+    return ZyvFail(error, L"File is not open");
 }
 
 bool CZyvFile::BeginReading(CZyvString& error) {

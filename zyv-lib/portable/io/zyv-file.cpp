@@ -13,11 +13,6 @@ constexpr wchar_t kCannotCreate[] = L"Cannot create local file ";
 constexpr wchar_t kCannotOpenSource[] = L"cannot open file to read: ";
 constexpr wchar_t kCannotReadSource[] = L"cannot read file: ";
 
-bool FailInStep(const wchar_t* step, CZyvString& error) {
-    error = step + error;
-    return false;
-}
-
 bool ToSystemPath(CZyvString path, bool bAssertOnSlash, CZyvString& systemPath, int& kind,
                   CZyvString& error) {
     ZyvSlashesToBackslashes(path, bAssertOnSlash);
@@ -157,24 +152,24 @@ void ZyvDeleteFileQuiet(const CZyvString& path) {
 bool ZyvCopyFile(CZyvFileHandle& destination, const CZyvString& sourcePath, int& kind, CZyvString& error) {
     CZyvFileHandle source;
     if (!ZyvOpenFileForRead(sourcePath, source, kind, error))
-        return FailInStep(kCannotOpenSource, error);
+        return ZyvFailIn(kCannotOpenSource, error);
     std::vector<char> block(kCopyBlockSize);
     for (;;) {
         DWORD count = 0;
         if (!source.Read(block.data(), kCopyBlockSize, count, kind, error))
-            return FailInStep(kCannotReadSource, error);
+            return ZyvFailIn(kCannotReadSource, error);
         if (count == 0)
             return true;
         if (!destination.Write(block.data(), count, kind, error))
-            return FailInStep(L"cannot write file: ", error);
+            return ZyvFailIn(L"cannot write file: ", error);
     }
 }
 
 bool ZyvReadFileText(const CZyvString& path, int maxBytes, CZyvStringA& text, int& kind, CZyvString& error) {
     CZyvFileHandle file;
     if (!ZyvOpenFileForRead(path, file, kind, error))
-        return FailInStep(kCannotOpenSource, error);
-    return ReadString(file, maxBytes, text, kind, error) || FailInStep(kCannotReadSource, error);
+        return ZyvFailIn(kCannotOpenSource, error);
+    return ReadString(file, maxBytes, text, kind, error) || ZyvFailIn(kCannotReadSource, error);
 }
 
 bool ZyvReadWholeFile(const CZyvString& path, CZyvStringA& bytes, int& kind, CZyvString& error) {

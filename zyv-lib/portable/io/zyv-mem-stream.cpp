@@ -22,14 +22,9 @@ constexpr ZyvAssertSite kEofWhileWriting{"zyv-file", 4982};
 // Stands in for the block that an empty array does not have.
 constexpr uint8_t kNoBytes[1] = {};
 
-bool ReportNonFatal(const ZyvAssertSite& site) {
-    ZyvAssert(site, 0, nullptr, false);
-    return false;
-}
-
 bool FailWithoutBlock(const ZyvAssertSite& site, CZyvString& error) {
     error = L"reading not initialized";
-    return ReportNonFatal(site);
+    return ZyvReport(site);
 }
 
 } // namespace
@@ -118,19 +113,17 @@ bool CZyvMemStream::Append(const void* buffer, uint32_t count, CZyvString& error
     // Left to itself the array grows by small steps, which would make a long output quadratic.
     if (newCount > m_bytes->GetCapacity())
         m_bytes->GrowBuffer(std::max(newCount, oldCount * 2));
-    if (newCount < oldCount || !m_bytes->SetCount(newCount)) {
-        error = ZyvGetErrorText(ERROR_NOT_ENOUGH_MEMORY);
-        return false;
-    }
+    if (newCount < oldCount || !m_bytes->SetCount(newCount))
+        return ZyvFail(error, ZyvGetErrorText(ERROR_NOT_ENOUGH_MEMORY));
     memcpy(m_bytes->GetData() + oldCount, buffer, count);
     return true;
 }
 
 bool CZyvMemStream::Compare(const void* buffer, uint32_t count) {
     if (count > BytesLeft())
-        return ReportNonFatal(kCompareBeyondEnd);
+        return ZyvReport(kCompareBeyondEnd);
     if (memcmp(buffer, m_current, count) != 0)
-        return ReportNonFatal(kCompareDiffers);
+        return ZyvReport(kCompareDiffers);
     m_current += count;
     return true;
 }

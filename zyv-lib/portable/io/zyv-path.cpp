@@ -2,8 +2,6 @@
 
 #include "zyv-lib/portable/io/zyv-file-failure.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
-#include "zyv-lib/portable/util/zyv-osver.h"
-#include "zyv-lib/windows/ZyvFile.h"
 
 #include <algorithm>
 
@@ -44,7 +42,31 @@ CZyvString CutAtLast(const CZyvString& text, wchar_t character) {
     return index < 0 ? text : text.Left(index);
 }
 
+bool IsSlash(wchar_t unit) {
+    return unit == L'\\' || unit == L'/';
+}
+
+bool IsDriveLetter(wchar_t unit) {
+    return (unit >= L'A' && unit <= L'Z') || (unit >= L'a' && unit <= L'z');
+}
+
 } // namespace
+
+bool ZyvIsAbsolutePath(const wchar_t* path) {
+    if (!path)
+        return false;
+    return (path[0] == L'\\' && path[1] == L'\\') || (IsDriveLetter(path[0]) && path[1] == L':');
+}
+
+bool ZyvIsUncPath(const wchar_t* path) {
+    return path && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'\\' && path[2] != L'=';
+}
+
+bool ZyvIsLocalFilePath(const wchar_t* text) {
+    if (!text || !text[0])
+        return false;
+    return (IsSlash(text[0]) && IsSlash(text[1])) || (text[1] == L':' && IsSlash(text[2]));
+}
 
 bool ZyvToLongPath(const CZyvString& path, CZyvString& longPath, int& kind, CZyvString& error) {
     if (ZyvStartsWith(path, kLongPrefix)) {
@@ -100,6 +122,15 @@ CZyvString ZyvGetFileName(const CZyvString& path) {
 
 CZyvString ZyvStripExtension(const CZyvString& name) {
     return CutAtLast(name, L'.');
+}
+
+bool ZyvFileExists(const wchar_t* path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ZyvPathExists(const wchar_t* path) {
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 CZyvString ZyvGetModuleFilePath(HMODULE module) {

@@ -6,6 +6,16 @@
 
 // Paths as texts, and the paths that the system knows. `kind` is as for `ZyvGetErrorTextAndKind`.
 
+// Begins with two backslashes, or with a drive letter and a colon. False for null.
+bool ZyvIsAbsolutePath(const wchar_t* path);
+
+// Tells a file's path from a URL: begins with two slashes, or with any character, a colon and a slash.
+// Slashes of either kind count.
+bool ZyvIsLocalFilePath(const wchar_t* text);
+
+// Begins with two backslashes that neither a third one nor "=" follows.
+bool ZyvIsUncPath(const wchar_t* path);
+
 // The \\?\ form of an absolute path. The system takes that form literally: no slashes, no "..".
 bool ZyvToLongPath(const CZyvString& path, CZyvString& longPath, int& kind, CZyvString& error);
 // With `bAssert`, finding a slash is a programming error.
@@ -25,6 +35,12 @@ CZyvString ZyvGetParentFolder(const CZyvString& path);
 CZyvString ZyvGetFileName(const CZyvString& path);
 // The text before the last dot; all of it when there is none.
 CZyvString ZyvStripExtension(const CZyvString& name);
+
+// There is a file of that name, and it is not a folder.
+bool ZyvFileExists(const wchar_t* path);
+
+// There is a file or a folder of that name.
+bool ZyvPathExists(const wchar_t* path);
 
 // The file of a loaded module (null: the executable) as the loader names it. Empty on failure.
 CZyvString ZyvGetModuleFilePath(HMODULE module);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 // How the characters of a text lie in a byte stream.
@@ -22,16 +21,5 @@ constexpr std::string_view ZyvGetByteOrderMark(ZyvTextEncoding encoding) {
     case ZyvTextEncoding::Utf16Be: return "\xFE\xFF";
     case ZyvTextEncoding::Utf8: return "\xEF\xBB\xBF";
     default: return {};
-    }
-}
-
-// The bytes of one unit that holds the character.
-inline std::string ZyvEncodeNarrowChar(char character, ZyvTextEncoding encoding) {
-    switch (encoding) {
-    case ZyvTextEncoding::Utf16:
-    case ZyvTextEncoding::Utf16Le:
-    case ZyvTextEncoding::Utf16InMemory: return {character, '\0'};
-    case ZyvTextEncoding::Utf16Be: return {'\0', character};
-    default: return {character};
     }
 }

@@ -1,10 +1,14 @@
 #include "zyv-lib/portable/io/zyv-text-stream.h"
 
+#include "zyv-lib/portable/diag/zyv-error-text.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
 
 namespace {
 
@@ -12,17 +16,20 @@ constexpr ZyvAssertSite kUnknownEncoding{"zyv-file", 5410};
 constexpr ZyvAssertSite kUnreadWithoutLine{"zyv-file", 5519};
 constexpr ZyvAssertSite kUnreadAtLineStart{"zyv-file", 5520};
 
-constexpr size_t kLongestMark = 3;
+constexpr int kLongestMark = 3;
 
-// How many bytes can be read without passing a line feed: whole units, and at least one.
-size_t CountSafeBytes(std::span<const uint8_t> ahead, std::string_view lineFeed) {
-    const size_t unitSize = lineFeed.size();
-    const uint8_t first = lineFeed.front();
-    const uint8_t last = lineFeed.back();
-    size_t count = unitSize;
-    while (count + unitSize <= ahead.size() && (ahead[count - unitSize] != first || ahead[count - 1] != last))
-        count += unitSize;
-    return count;
+// How many units can be read without passing a line feed; at least one.
+template <typename Unit>
+int CountSafeUnits(std::span<const uint8_t> ahead, Unit lineFeed) {
+    const int available = static_cast<int>(ahead.size() / sizeof(Unit));
+    int count = 0;
+    for (Unit unit = 0; count < available && unit != lineFeed; ++count)
+        std::memcpy(&unit, &ahead[count * sizeof(Unit)], sizeof(Unit));
+    return std::max(count, 1);
+}
+
+wchar_t SwapBytes(wchar_t unit) {
+    return std::rotl<uint16_t>(unit, CHAR_BIT);
 }
 
 } // namespace
@@ -66,36 +73,33 @@ bool CZyvTextStream::ReadNextLine(CZyvString& line, CZyvString& error) {
     line.Empty();
     m_lineEnded = false;
     m_failed = false;
-    std::string bytes;
+    CZyvStringA bytes;
     if (m_encoding == ZyvTextEncoding::Detect && !DetectEncoding(bytes, error))
         return false;
 
     switch (m_encoding) {
     case ZyvTextEncoding::Ansi: return ReadCodePageLine(CP_ACP, line, error);
     case ZyvTextEncoding::Utf8: return ReadCodePageLine(CP_UTF8, line, error);
-    case ZyvTextEncoding::Bytes: return ReadUnits(1, bytes, line, error);
+    case ZyvTextEncoding::Bytes: return ReadByteLine(bytes, line, error);
+    case ZyvTextEncoding::Utf16Be: return ReadBigEndianLine(line, error);
     case ZyvTextEncoding::Utf16:
     case ZyvTextEncoding::Utf16Le:
-    case ZyvTextEncoding::Utf16Be:
-    case ZyvTextEncoding::Utf16InMemory: return ReadUnits(sizeof(wchar_t), bytes, line, error);
-    default:
-        m_failed = true;
-        ZyvAssert(kUnknownEncoding, 0, nullptr, false);
-        return false;
+    case ZyvTextEncoding::Utf16InMemory: return ReadUnits(line, L'\n', L'\r', error);
+    default: m_failed = true; return ZyvReport(kUnknownEncoding);
     }
 }
 
 // What turns out to be no mark is left in `bytes`, as the start of the first line.
-bool CZyvTextStream::DetectEncoding(std::string& bytes, CZyvString& error) {
+bool CZyvTextStream::DetectEncoding(CZyvStringA& bytes, CZyvString& error) {
     m_encoding = ZyvTextEncoding::Bytes;
-    while (bytes.size() < kLongestMark && !bytes.ends_with('\n')) {
-        if (!AppendBytes(bytes, 1, error))
-            return !m_failed && !bytes.empty();
+    while (bytes.GetLength() < kLongestMark && !bytes.View().ends_with('\n')) {
+        if (!AppendUnits(bytes, 1, error))
+            return !m_failed && !bytes.IsEmpty();
         for (const auto encoding :
              {ZyvTextEncoding::Utf16Le, ZyvTextEncoding::Utf16Be, ZyvTextEncoding::Utf8}) {
-            if (bytes == ZyvGetByteOrderMark(encoding)) {
+            if (bytes.View() == ZyvGetByteOrderMark(encoding)) {
                 m_encoding = encoding;
-                bytes.clear();
+                bytes.Empty();
                 return true;
             }
         }
@@ -103,72 +107,79 @@ bool CZyvTextStream::DetectEncoding(std::string& bytes, CZyvString& error) {
     return true;
 }
 
-bool CZyvTextStream::ReadUnits(size_t unitSize, std::string& bytes, CZyvString& line, CZyvString& error) {
-    if (!ReadLineBytes(bytes, error))
+bool CZyvTextStream::ReadByteLine(CZyvStringA& bytes, CZyvString& line, CZyvString& error) {
+    if (!ReadUnits(bytes, '\n', '\r', error))
         return false;
-    const int count = static_cast<int>(bytes.size() / unitSize);
-    if (m_encoding == ZyvTextEncoding::Utf16Be) {
-        for (size_t index = 0; index < bytes.size(); index += unitSize)
-            std::swap(bytes[index], bytes[index + 1]);
-    }
-    wchar_t* units = line.GetBufferSetLength(count);
-    m_failed = !units;
-    if (m_failed)
+    line = CZyvString(bytes);
+    m_failed = line.GetLength() != bytes.GetLength();
+    return !m_failed;
+}
+
+bool CZyvTextStream::ReadBigEndianLine(CZyvString& line, CZyvString& error) {
+    if (!ReadUnits(line, SwapBytes(L'\n'), SwapBytes(L'\r'), error))
         return false;
-    if (unitSize == 1)
-        ZyvCopyNarrowToWide(bytes.data(), count, units, count);
-    else
-        memcpy(units, bytes.data(), bytes.size());
+    std::ranges::transform(line.View(), line.GetBuffer(0), SwapBytes);
     return true;
 }
 
 bool CZyvTextStream::ReadCodePageLine(unsigned codePage, CZyvString& line, CZyvString& error) {
-    std::string bytes;
-    if (!ReadLineBytes(bytes, error))
+    CZyvStringA bytes;
+    if (!ReadUnits(bytes, '\n', '\r', error))
         return false;
-    m_failed =
-        !ZyvCodePageToString(bytes.c_str(), static_cast<int>(bytes.size()), codePage, true, line, error);
+    m_failed = !ZyvCodePageToString(bytes, bytes.GetLength(), codePage, true, line, error);
     return !m_failed;
 }
 
-// Completes the line begun in `bytes` and drops its line end. False when there is no line.
-bool CZyvTextStream::ReadLineBytes(std::string& bytes, CZyvString& error) {
-    const std::string lineFeed = ZyvEncodeNarrowChar('\n', m_encoding);
-    while (!bytes.ends_with(lineFeed) && (bytes.empty() || !m_stream.IsEof())) {
-        if (!AppendBytes(bytes, CountSafeBytes(m_stream.Peek(), lineFeed), error))
+// Completes the line begun in `units` and drops its line end. False, with `units` empty, when there is no
+// line.
+template <typename Unit>
+bool CZyvTextStream::ReadUnits(CZyvStringT<Unit>& units, Unit lineFeed, Unit carriageReturn,
+                               CZyvString& error) {
+    while (!units.View().ends_with(lineFeed) && (units.IsEmpty() || !m_stream.IsEof())) {
+        if (!AppendUnits(units, CountSafeUnits(m_stream.Peek(), lineFeed), error))
             break;
     }
-    if (m_failed || bytes.empty())
+    if (m_failed || units.IsEmpty()) {
+        units.Empty();
         return false;
+    }
 
-    m_lineEnded = bytes.ends_with(lineFeed);
+    auto text = units.View();
+    m_lineEnded = text.ends_with(lineFeed);
     if (m_lineEnded) {
         ++m_lineNumber;
-        bytes.resize(bytes.size() - lineFeed.size());
+        text.remove_suffix(1);
     }
-    for (const std::string carriageReturn = ZyvEncodeNarrowChar('\r', m_encoding);
-         bytes.ends_with(carriageReturn);)
-        bytes.resize(bytes.size() - carriageReturn.size());
+    while (text.ends_with(carriageReturn))
+        text.remove_suffix(1);
+    units.Truncate(static_cast<int>(text.size()));
     return true;
 }
 
-// Appends all `count` bytes, or none and gives false.
-bool CZyvTextStream::AppendBytes(std::string& bytes, size_t count, CZyvString& error) {
-    const size_t oldSize = bytes.size();
-    bytes.resize(oldSize + count);
+// Appends all `count` units, or none and gives false.
+template <typename Unit>
+bool CZyvTextStream::AppendUnits(CZyvStringT<Unit>& units, int count, CZyvString& error) {
+    const int oldLength = units.GetLength();
+    Unit* buffer = units.GetBuffer(oldLength + count);
+    if (!buffer) {
+        m_failed = true;
+        error = ZyvGetErrorText(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+
+    const uint32_t size = count * sizeof(Unit);
     uint32_t bytesRead = 0;
-    if (!m_stream.Read(bytes.data() + oldSize, count, bytesRead, error))
+    const bool bRead = m_stream.Read(buffer + oldLength, size, bytesRead, error);
+    const bool bWhole = bRead && bytesRead == size;
+    units.ReleaseBuffer(bWhole ? oldLength + count : oldLength);
+    if (!bRead)
         m_failed = !m_stream.IsEof();
-    else if (bytesRead == count)
-        return true;
-    else if (oldSize == 0)
+    else if (!bWhole && oldLength == 0)
         error = L"premature end of file";
-    bytes.resize(oldSize);
-    return false;
+    return bWhole;
 }
 
 CZyvString ZyvFormatStreamMessage(const CZyvTextStream& stream, const wchar_t* message) {
-    CZyvString text;
-    text.Format(L"%s(%d): %s", stream.GetStream().GetName().GetString(), stream.GetLineNumber(), message);
-    return text;
+    return ZyvFormatted(L"%s(%d): %s", stream.GetStream().GetName().GetString(), stream.GetLineNumber(),
+                        message);
 }

@@ -3,7 +3,6 @@
 #include "zyv-lib/portable/io/zyv-stream.h"
 #include "zyv-lib/portable/io/zyv-text-encoding.h"
 
-#include <string>
 #include <string_view>
 
 // Reads lines and UTF-16 units from a byte stream, which it does not own and never reads beyond the current
@@ -44,11 +43,14 @@ public:
 private:
     bool Refill(CZyvString& error);
     bool ReadNextLine(CZyvString& line, CZyvString& error);
-    bool DetectEncoding(std::string& bytes, CZyvString& error);
-    bool ReadUnits(size_t unitSize, std::string& bytes, CZyvString& line, CZyvString& error);
+    bool DetectEncoding(CZyvStringA& bytes, CZyvString& error);
+    bool ReadByteLine(CZyvStringA& bytes, CZyvString& line, CZyvString& error);
+    bool ReadBigEndianLine(CZyvString& line, CZyvString& error);
     bool ReadCodePageLine(unsigned codePage, CZyvString& line, CZyvString& error);
-    bool ReadLineBytes(std::string& bytes, CZyvString& error);
-    bool AppendBytes(std::string& bytes, size_t count, CZyvString& error);
+    template <typename Unit>
+    bool ReadUnits(CZyvStringT<Unit>& units, Unit lineFeed, Unit carriageReturn, CZyvString& error);
+    template <typename Unit>
+    bool AppendUnits(CZyvStringT<Unit>& units, int count, CZyvString& error);
 
     CZyvStream& m_stream;
     bool m_lineEnded = false;

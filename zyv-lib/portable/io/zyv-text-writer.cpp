@@ -4,10 +4,22 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace {
 
 constexpr ZyvAssertSite kBigEndianText{"zyv-file", 5689};
 constexpr ZyvAssertSite kEncodingNotWritable{"zyv-file", 5707};
+
+// The bytes of one unit that holds the character.
+std::string EncodeChar(char character, ZyvTextEncoding encoding) {
+    switch (encoding) {
+    case ZyvTextEncoding::Utf16:
+    case ZyvTextEncoding::Utf16Le: return {character, '\0'};
+    case ZyvTextEncoding::Utf16Be: return {'\0', character};
+    default: return {character};
+    }
+}
 
 } // namespace
 
@@ -20,7 +32,7 @@ bool CZyvTextWriter::Write(const CZyvString& text, CZyvString& error) {
     case ZyvTextEncoding::Utf16Le:
         return WriteBom(error) && m_stream.Write(text.GetString(), text.GetLength() * sizeof(wchar_t), error);
     case ZyvTextEncoding::Utf16Be: ZyvAssert(kBigEndianText); return false;
-    default: ZyvAssert(kEncodingNotWritable, 0, nullptr, false); return false;
+    default: return ZyvReport(kEncodingNotWritable);
     }
 }
 
@@ -39,7 +51,7 @@ bool CZyvTextWriter::WriteLine(const CZyvString& text, CZyvString& error) {
 }
 
 bool CZyvTextWriter::WriteChar(char character, CZyvString& error) {
-    return WriteBom(error) && WriteBytes(ZyvEncodeNarrowChar(character, m_encoding), error);
+    return WriteBom(error) && WriteBytes(EncodeChar(character, m_encoding), error);
 }
 
 bool CZyvTextWriter::WriteBom(CZyvString& error) {

@@ -92,6 +92,9 @@ CZyvJsonValue* CZyvJsonValue::FindAt(const CZyvString& path) const {
     if (!SplitPath(path, kLookupSites, true, step))
         return nullptr;
     CZyvJsonValue* child = ChildOf(*this, step);
+    // "name." does not lead into an array, even when an index follows.
+    if (child && child->IsArray() && !step.isIndex && step.leadsTo == ZyvJsonKind::Object)
+        return nullptr;
     if (step.leadsTo != ZyvJsonKind::Unset)
         return child ? child->FindAt(step.rest) : nullptr;
     if (step.isIndex)

@@ -22,7 +22,7 @@ public:
         }
         uint32_t hash = 0;
         for (const wchar_t unit : text)
-            hash = hash * 31 + unit;
+            hash = hash * kHashFactor + unit;
         CZyvString& recent = m_texts[hash % m_texts.size()];
         if (recent.View() != text)
             recent = CZyvString(text);
@@ -31,8 +31,10 @@ public:
 
 private:
     static constexpr size_t kMaxLength = 32;
+    static constexpr size_t kSlotCount = 127;
+    static constexpr uint32_t kHashFactor = 31;
 
-    std::array<CZyvString, 127> m_texts;
+    std::array<CZyvString, kSlotCount> m_texts;
 };
 
 } // namespace
@@ -186,8 +188,9 @@ bool CZyvJsonReader::Read(CZyvJsonProperty& property, int depth) {
     if (!Read(property.m_name, depth) || !m_scanner.SkipWhitespace() || !m_scanner.Expect(L':') ||
         !m_scanner.SkipWhitespace())
         return false;
-    if (CZyvJsonScanner::IsQuote(m_scanner.Peek()))
-        return Read(property.m_quotedValue.emplace(), depth + 1);
+    // Only the word new can turn out to be more than a string.
+    if (const int first = m_scanner.Peek(); CZyvJsonScanner::IsStringStart(first) && first != L'n')
+        return Read(property.m_stringValue.emplace(), depth + 1);
     return ReadValue(property.m_value, depth + 1);
 }
 

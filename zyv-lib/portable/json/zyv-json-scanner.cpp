@@ -1,6 +1,7 @@
 #include "zyv-lib/portable/json/zyv-json-scanner.h"
 
 #include "zyv-lib/portable/json/zyv-json-syntax.h"
+#include "zyv-lib/portable/diag/zyv-error-text.h"
 
 #include <windows.h>
 
@@ -139,6 +140,5 @@ bool CZyvJsonScanner::ReadHexUnit(wchar_t& unit) {
 }
 
 bool CZyvJsonScanner::Fail(const wchar_t* complaint) {
-    m_error = ZyvFormatStreamMessage(m_stream, CZyvString(L"wrong format: ") + complaint);
-    return false;
+    return ZyvFail(m_error, ZyvFormatStreamMessage(m_stream, CZyvString(L"wrong format: ") + complaint));
 }

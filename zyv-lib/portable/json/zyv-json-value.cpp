@@ -20,10 +20,10 @@ bool RefuseValue(CZyvJsonValue* value, const ZyvAssertSite& site) {
 // Passes the entry to the list, or deletes it when the list cannot grow.
 template <typename T>
 bool AddOwned(CZyvList<T*>& list, std::unique_ptr<T> entry) {
-    if (!list.AddTail(entry.get()))
-        return false;
-    entry.release();
-    return true;
+    auto* node = list.AddTail();
+    if (node)
+        node->value = entry.release();
+    return node != nullptr;
 }
 
 template <typename T>
@@ -136,7 +136,7 @@ CZyvJsonProperty::CZyvJsonProperty(const CZyvString& name, CZyvJsonValuePtr valu
 void CZyvJsonProperty::SetValue(CZyvJsonValue* value) {
     if (value == GetValue())
         return;
-    m_quotedValue.reset();
+    m_stringValue.reset();
     m_value.reset(value);
 }
 

@@ -8,8 +8,7 @@
 #include <optional>
 
 // The JSON tree. Beside standard JSON it holds bare words, single-quoted strings, values in parentheses and
-// the form `new Name(arguments)`. Every value has one owner: its parent or a
-// `CZyvJsonValuePtr`.
+// the form `new Name(arguments)`. Every value has one owner: its parent or a `CZyvJsonValuePtr`.
 
 class CZyvJsonArray;
 class CZyvJsonProperty;
@@ -40,7 +39,6 @@ public:
     bool IsObject() const { return m_kind == ZyvJsonKind::Object; }
     bool IsArray() const { return m_kind == ZyvJsonKind::Array; }
     bool IsNew() const { return m_kind == ZyvJsonKind::New; }
-    bool IsParenthesized() const { return m_parenthesized; }
     void SetParenthesized() { m_parenthesized = true; }
 
     // A number is either an integer or a double, and answers only the getters of its sort.
@@ -177,7 +175,7 @@ public:
     virtual bool Write(CZyvTextWriter& writer, int depth, CZyvString& error) const;
 
     const CZyvJsonString& GetName() const { return m_name; }
-    CZyvJsonValue* GetValue() const { return m_quotedValue ? &*m_quotedValue : m_value.get(); }
+    CZyvJsonValue* GetValue() const { return m_stringValue ? &*m_stringValue : m_value.get(); }
     // Takes ownership, and deletes the old value unless it is the same one.
     void SetValue(CZyvJsonValue* value);
 
@@ -186,8 +184,8 @@ private:
 
     CZyvJsonString m_name;
     CZyvJsonValuePtr m_value;
-    // Takes the place of m_value for a parsed quoted string: the commonest value needs no allocation.
-    mutable std::optional<CZyvJsonString> m_quotedValue;
+    // Takes the place of m_value for a parsed string: the commonest value needs no allocation.
+    mutable std::optional<CZyvJsonString> m_stringValue;
 };
 
 // Properties keep their order. Names may repeat; lookups find the first.

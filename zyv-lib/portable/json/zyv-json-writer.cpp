@@ -29,11 +29,11 @@ void AppendUnitEscape(std::wstring& out, wchar_t unit) {
 
 void AppendEscaped(std::wstring& out, wchar_t unit) {
     if (unit == L'\0')
-        ZyvAssert(kNulInText, 0, nullptr, false);
+        ZyvReport(kNulInText);
     const auto* escape = std::ranges::find(kZyvJsonEscapes, unit, &ZyvJsonEscape::raw);
     if (escape != std::end(kZyvJsonEscapes))
         out += {L'\\', escape->letter};
-    else if (unit < 32 || unit > 127 || unit == L'<' || unit == L'>')
+    else if (unit < L' ' || unit > kZyvLastAscii || unit == L'<' || unit == L'>')
         AppendUnitEscape(out, unit);
     else
         out += unit;
@@ -42,7 +42,7 @@ void AppendEscaped(std::wstring& out, wchar_t unit) {
 // Whether the text is a letter followed by letters and digits, none of which needs an escape.
 bool IsPlainIdentifier(std::wstring_view text) {
     return !text.empty() && ZyvIsAlphaW(text.front()) &&
-           std::ranges::all_of(text, [](wchar_t unit) { return unit <= 127 && ZyvIsAlnumW(unit); });
+           std::ranges::all_of(text, [](wchar_t unit) { return unit <= kZyvLastAscii && ZyvIsAlnumW(unit); });
 }
 
 // Differs from ZyvJsonEscapeText where the reader would not give the same text back.

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr wchar_t kLastAscii = 0x7F;
 constexpr int kAsciiCaseDelta = 'a' - 'A';
 
 template <class Range>
@@ -44,13 +43,13 @@ bool ZyvIsAlnumW(wchar_t unit) {
 }
 
 wchar_t ZyvToLowerW(wchar_t unit) {
-    if (unit > kLastAscii)
+    if (unit > kZyvLastAscii)
         return MapCase(kZyvToLowerRanges, unit);
     return unit >= 'A' && unit <= 'Z' ? unit + kAsciiCaseDelta : unit;
 }
 
 wchar_t ZyvToUpperW(wchar_t unit) {
-    if (unit > kLastAscii)
+    if (unit > kZyvLastAscii)
         return MapCase(kZyvToUpperRanges, unit);
     return unit >= 'a' && unit <= 'z' ? unit - kAsciiCaseDelta : unit;
 }

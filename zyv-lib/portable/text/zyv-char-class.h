@@ -2,6 +2,8 @@
 // Surrogates belong to no class and have no case.
 #pragma once
 
+inline constexpr wchar_t kZyvLastAscii = 0x7F;
+
 bool ZyvIsSpaceW(wchar_t unit);
 bool ZyvIsAlphaW(wchar_t unit);
 // Far more than 0-9: the digits of other scripts, and some letters and signs as well.

@@ -1,6 +1,8 @@
 // One numeric conversion, handed to the runtime.
 #include "zyv-lib/portable/text/zyv-format.h"
 
+#include "zyv-lib/portable/text/zyv-char-class.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
@@ -64,7 +66,7 @@ int FormatSingle(T* output, const T* conversion, int length, Number value, int r
     if (length < 0 || length > kMaxConversionLength)
         return -1;
     char format[kMaxConversionLength + sizeof("ll")];
-    std::transform(conversion, conversion + length, format, [](T c) { return c < 0x80 ? c : '?'; });
+    std::transform(conversion, conversion + length, format, [](T c) { return c <= kZyvLastAscii ? c : '?'; });
     if (!AdaptToRuntime(format, length, TypeOf(value)))
         return -1;
 
@@ -76,6 +78,9 @@ int FormatSingle(T* output, const T* conversion, int length, Number value, int r
         output[0] = 0;
         return -1;
     }
+    // Windows writes pointers in upper case, and this printf does not.
+    if (conversion[length - 1] == 'p')
+        std::transform(bytes, bytes + count, bytes, ZyvToUpperW);
     // Widens in place, from the terminator down.
     for (int i = count; i >= 0; --i)
         output[i] = static_cast<unsigned char>(bytes[i]);

@@ -61,7 +61,7 @@ private:
 
     bool Accept(std::string_view token) {
         for (size_t i = 0; i < token.size(); ++i) {
-            if (m_cursor[i] != token[i])
+            if (m_cursor[i] != static_cast<T>(token[i]))
                 return false;
         }
         m_cursor += token.size();

@@ -202,7 +202,7 @@ template <class T>
 CZyvStringT<T>& CZyvStringT<T>::MapCase(wchar_t (*map)(wchar_t)) {
     if (GetBufferSetLength(GetLength())) {
         std::transform(m_chars, m_chars + GetLength(), m_chars,
-                       [=](T c) { return kWide || AsUnit(c) < 0x80 ? static_cast<T>(map(c)) : c; });
+                       [=](T c) { return kWide || AsUnit(c) <= kZyvLastAscii ? static_cast<T>(map(c)) : c; });
     }
     return *this;
 }

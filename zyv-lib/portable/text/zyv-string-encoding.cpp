@@ -27,11 +27,6 @@ CZyvStringA EncodeUtf8(const wchar_t* text, int length) {
     return bytes;
 }
 
-bool FailWith(int code, CZyvString& error) {
-    error = ZyvGetErrorText(code);
-    return false;
-}
-
 } // namespace
 
 CZyvStringA ZyvStringToUtf8(const CZyvString& text) {
@@ -62,7 +57,7 @@ bool ZyvUtf8ToString(const char* bytes, int count, CZyvString& text, CZyvString&
     CZyvString decoded;
     wchar_t* buffer = decoded.GetBuffer(count);
     if (!buffer)
-        return FailWith(ERROR_OUTOFMEMORY, error);
+        return ZyvFail(error, ZyvGetErrorText(ERROR_OUTOFMEMORY));
 
     ZyvUtfResult result;
     int errorPos;
@@ -72,7 +67,7 @@ bool ZyvUtf8ToString(const char* bytes, int count, CZyvString& text, CZyvString&
         return true;
     }
     if (result != ZyvUtfResult::InvalidInput && result != ZyvUtfResult::IncompleteInput)
-        ZyvAssert(kUnexpectedUtfResult, 0, nullptr, false);
+        ZyvReport(kUnexpectedUtfResult);
     error.Format(L"bad UTF-8 sequence at pos %d in string %s", errorPos,
                  ZyvEscapeBytesForDisplay(CZyvStringA(bytes, count)).GetString());
     return false;
@@ -95,12 +90,12 @@ bool ZyvCodePageToString(const char* bytes, int count, unsigned codePage, bool b
         count = CZyvStringA::StringLength(bytes);
     wchar_t* buffer = text.GetBuffer(count);
     if (!buffer)
-        return FailWith(ERROR_OUTOFMEMORY, error);
+        return ZyvFail(error, ZyvGetErrorText(ERROR_OUTOFMEMORY));
     const DWORD flags = bLenient ? 0 : MB_ERR_INVALID_CHARS;
     const int length = MultiByteToWideChar(codePage, flags, bytes, count, buffer, count + 1);
     const DWORD code = GetLastError();
     text.ReleaseBuffer(length);
-    return length > 0 || FailWith(code, error);
+    return length > 0 || ZyvFail(error, ZyvGetErrorText(code));
 }
 
 int ZyvStringToUtf16Buffer(const CZyvString& text, wchar_t* buffer, int size) {

@@ -2,6 +2,7 @@
 #include "zyv-lib/portable/text/zyv-string-util.h"
 
 #include "zyv-lib/portable/text/zyv-char-class.h"
+#include "zyv-lib/portable/diag/zyv-error-text.h"
 
 #include <windows.h>
 #include <shlwapi.h>
@@ -32,14 +33,13 @@ int ReadDigits(UnitAt unitAt, int count, int base, int& value) {
 } // namespace
 
 CZyvString ZyvFormatNumberGrouped(uint64_t value) {
-    CZyvString plain;
-    plain.Format(L"%llu", value);
+    CZyvString plain = ZyvFormatted(L"%llu", value);
 
     const int size = GetNumberFormatW(LOCALE_USER_DEFAULT, 0, plain, nullptr, nullptr, 0);
     CZyvString grouped;
     if (size == 0 ||
         !GetNumberFormatW(LOCALE_USER_DEFAULT, 0, plain, nullptr, grouped.GetBuffer(size), size)) {
-        ZyvAssert(kGroupingFailed, 0, nullptr, false);
+        ZyvReport(kGroupingFailed);
         return plain;
     }
     grouped.ReleaseBuffer();
@@ -60,8 +60,7 @@ int ZyvNumberDecimalsLength() {
 }
 
 CZyvString ZyvDoubleToString(double value, int maxDecimals) {
-    CZyvString text;
-    text.Format(L"%#.16g", value);
+    CZyvString text = ZyvFormatted(L"%#.16g", value);
     const int first = text.ReverseFind(L'.') + 1;
     const int exponent = text.FindOneOf(L"eE", first);
     if (first == 0)
@@ -82,10 +81,8 @@ bool ZyvParseUInt64(const CZyvStringA& text, uint64_t& value, CZyvString& error)
     value = 0;
     for (const char* cursor = text; *cursor && *cursor != ' '; ++cursor) {
         const int digit = ZyvDigitValue(*cursor, 10);
-        if (digit < 0 || value > (UINT64_MAX - digit) / 10) {
-            error = L"bad number: " + CZyvString(text);
-            return false;
-        }
+        if (digit < 0 || value > (UINT64_MAX - digit) / 10)
+            return ZyvFail(error, L"bad number: " + CZyvString(text));
         value = value * 10 + digit;
     }
     return true;

@@ -1,6 +1,8 @@
 // Tests, searches and escaping.
 #include "zyv-lib/portable/text/zyv-string-util.h"
 
+#include "zyv-lib/portable/text/zyv-char-class.h"
+
 #include <windows.h>
 #include <objbase.h>
 
@@ -22,7 +24,7 @@ CZyvStringA Escape(std::basic_string_view<T> text) {
             escaped += "\\t";
         else if (unit == '\r')
             escaped += "\\r";
-        else if (unit == '\n' || (unit >= 0x20 && unit <= 0x7F))
+        else if (unit == '\n' || (unit >= ' ' && unit <= kZyvLastAscii))
             escaped += static_cast<char>(unit);
         else
             escaped.AppendFormat("&#%d;", unit);

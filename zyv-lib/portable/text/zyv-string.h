@@ -247,13 +247,15 @@ using CZyvString = CZyvStringT<wchar_t>;
 using CZyvStringA = CZyvStringT<char>;
 
 // A template, so that it never competes by converting its first operand.
-template <std::same_as<CZyvString> String>
-bool operator==(const String& a, const char* b) {
+template <std::same_as<wchar_t> T>
+bool operator==(const CZyvStringT<T>& a, const char* b) {
     return a == CZyvString(b);
 }
 
 // At most `count` units, stopping at the first zero; a negative count means up to the zero.
 CZyvString ZyvStringFromChars(const wchar_t* buffer, int count);
+
+inline constexpr uint32_t kZyvHashFactor = 33;
 
 // The key hash of the string-keyed maps. Bytes count as signed. A null text is reported.
 template <class T>
@@ -265,7 +267,7 @@ uint32_t ZyvHashChars(const T* text) {
     }
     uint32_t hash = 0;
     for (; *text; ++text)
-        hash = hash * 33 + *text;
+        hash = hash * kZyvHashFactor + *text;
     return hash;
 }
 

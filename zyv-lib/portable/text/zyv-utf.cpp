@@ -1,6 +1,7 @@
 #include "zyv-lib/portable/text/zyv-utf.h"
 
 #include "zyv-lib/portable/diag/zyv-assert.h"
+#include "zyv-lib/portable/text/zyv-char-class.h"
 
 #include <algorithm>
 #include <climits>
@@ -109,6 +110,15 @@ void Encode(char32_t value, int length, wchar_t* output) {
     output[1] = static_cast<wchar_t>(kFirstLowSurrogate | (value & kSurrogateMask));
 }
 
+// Copies the leading ASCII characters, which are most of most texts and the same in every encoding.
+template <class From, class To>
+int CopyAscii(const From* input, int limit, To* output) {
+    int count = 0;
+    for (; count < limit && input[count] > 0 && input[count] <= kZyvLastAscii; ++count)
+        output[count] = static_cast<To>(input[count]);
+    return count;
+}
+
 template <class From, class To>
 int Convert(const From* input, int count, To* output, int size, bool bPairs, ZyvUtfResult* result,
             int* errorPos, const ZyvAssertSite& overrun) {
@@ -124,6 +134,13 @@ int Convert(const From* input, int count, To* output, int size, bool bPairs, Zyv
     ZyvUtfResult outcome = ZyvUtfResult::Success;
     int produced = 0;
     for (int at = 0; at < count && input[at];) {
+        if (const int run =
+                bWrite ? CopyAscii(input + at, std::min(count - at, limit - produced), output + produced)
+                       : 0) {
+            produced += run;
+            at += run;
+            continue;
+        }
         Decoded next = Decode(input + at, count - at);
         if (!bPairs && next.value >= kFirstPaired)
             next = {kReplacement, next.length, ZyvUtfResult::InvalidInput};

@@ -1,6 +1,7 @@
 #include "zyv-lib/portable/util/zyv-crypt.h"
 
 #include "zyv-lib/portable/text/zyv-string-util.h"
+#include "zyv-lib/portable/diag/zyv-error-text.h"
 
 #include <openssl/md5.h>
 
@@ -53,10 +54,12 @@ bool ZyvBase64EncodeBuffer(char* text, const void* bytes, int byteCount, int& le
 
     char* end = text;
     for (int done = 0; done < byteCount; done += kGroupBytes) {
-        if (done > 0 && done % kLineBytes == 0 && !(flags & kZyvBase64NoLineBreaks))
+        const int count = std::min(kGroupBytes, byteCount - done);
+        const bool bNewLine = done > 0 && done % kLineBytes == 0 && count == kGroupBytes;
+        if (bNewLine && !(flags & kZyvBase64NoLineBreaks))
             end = std::ranges::copy(kLineBreak, end).out;
-        end = EncodeGroup(end, static_cast<const uint8_t*>(bytes) + done,
-                          std::min(kGroupBytes, byteCount - done), !(flags & kZyvBase64NoPadding));
+        end = EncodeGroup(end, static_cast<const uint8_t*>(bytes) + done, count,
+                          !(flags & kZyvBase64NoPadding));
     }
     length = end - text;
     return true;
@@ -116,10 +119,8 @@ CZyvStringA& ZyvBase64DecodeString(CZyvStringA& result, const CZyvStringA& text)
 bool ZyvMd5(const void* bytes, size_t byteCount, CKvBin128& digest, CZyvString& error) {
     // The low-level call works without initialising OpenSSL.
     unsigned char buffer[MD5_DIGEST_LENGTH];
-    if (MD5(static_cast<const unsigned char*>(bytes), byteCount, buffer) != buffer) {
-        error = L"cannot compute hash";
-        return false;
-    }
+    if (MD5(static_cast<const unsigned char*>(bytes), byteCount, buffer) != buffer)
+        return ZyvFail(error, L"cannot compute hash");
     digest = std::bit_cast<CKvBin128>(buffer);
     return true;
 }

@@ -4,7 +4,8 @@
 #include "zyv-lib/portable/text/zyv-string.h"
 #include "zyv-lib/windows/BinFile.h"
 
-// Without flags, Base64 text is padded and broken into lines of 76 characters.
+// Without flags, Base64 text is padded and broken into lines of 76 characters. No line break ends the text,
+// and the characters of a last one or two bytes begin no line of their own.
 constexpr unsigned kZyvBase64NoPadding = 1;
 constexpr unsigned kZyvBase64NoLineBreaks = 2;
 

@@ -2,6 +2,7 @@
 
 #include "zyv-lib/windows/ZyvHolders.h"
 #include "zyv-lib/windows/ZyvModuleInfo.h"
+#include "zyv-lib/portable/diag/zyv-error-text.h"
 
 namespace {
 
@@ -56,14 +57,6 @@ bool IsVisibleToUser(HWINSTA station) {
     return GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof flags, nullptr) && flags.dwFlags != 0;
 }
 
-bool IsSlash(wchar_t unit) {
-    return unit == L'\\' || unit == L'/';
-}
-
-bool IsDriveLetter(wchar_t unit) {
-    return (unit >= L'A' && unit <= L'Z') || (unit >= L'a' && unit <= L'z');
-}
-
 } // namespace
 
 const ZyvOsInfo& ZyvGetOsInfo() {
@@ -74,19 +67,15 @@ bool ZyvInitOsInfo(CZyvString& error) {
     OSVERSIONINFOEXW& version = g_osInfo.version;
     version = {};
     version.dwOSVersionInfoSize = sizeof version;
-    if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&version))) {
-        error = L"cannot determine OS version";
-        return false;
-    }
+    if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&version)))
+        return ZyvFail(error, L"cannot determine OS version");
 
     g_osInfo.name = ZyvChooseOsName(version, GetSystemMetrics(SM_SERVERR2) != 0);
     if (ZyvIsWow64())
         g_osInfo.name += L", Wow32on64";
 
-    if (version.dwPlatformId < VER_PLATFORM_WIN32_NT) {
-        error = L"Merrowly requires at least Windows 2000 to run";
-        return false;
-    }
+    if (version.dwPlatformId < VER_PLATFORM_WIN32_NT)
+        return ZyvFail(error, L"Merrowly requires at least Windows 2000 to run");
 
     const HWINSTA station = GetProcessWindowStation();
     if (!station)
@@ -109,30 +98,4 @@ bool ZyvIsWow64() {
         ZyvGetProc<decltype(&IsWow64Process)>(GetModuleHandleW(L"kernel32"), "IsWow64Process");
     BOOL wow64 = FALSE;
     return isWow64Process && isWow64Process(GetCurrentProcess(), &wow64) && wow64;
-}
-
-bool ZyvIsAbsolutePath(const wchar_t* path) {
-    if (!path)
-        return false;
-    return (path[0] == L'\\' && path[1] == L'\\') || (IsDriveLetter(path[0]) && path[1] == L':');
-}
-
-bool ZyvIsLocalFilePath(const wchar_t* text) {
-    if (!text || !text[0])
-        return false;
-    return (IsSlash(text[0]) && IsSlash(text[1])) || (text[1] == L':' && IsSlash(text[2]));
-}
-
-bool ZyvFileExists(const wchar_t* path) {
-    const DWORD attributes = GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool ZyvPathExists(const wchar_t* path) {
-    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
-}
-
-int ZyvSleepSeconds(unsigned seconds) {
-    Sleep(seconds * 1000);
-    return 0;
 }

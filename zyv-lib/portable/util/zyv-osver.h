@@ -22,19 +22,3 @@ const wchar_t* ZyvChooseOsName(const OSVERSIONINFOEXW& version, bool bServerR2);
 
 // Whether this 32-bit process runs on 64-bit Windows.
 bool ZyvIsWow64();
-
-// Begins with two backslashes, or with a drive letter and a colon. False for null.
-bool ZyvIsAbsolutePath(const wchar_t* path);
-
-// Tells a file's path from a URL: begins with two slashes, or with any character, a colon and a slash.
-// Slashes of either kind count.
-bool ZyvIsLocalFilePath(const wchar_t* text);
-
-// There is a file of that name, and it is not a folder.
-bool ZyvFileExists(const wchar_t* path);
-
-// There is a file or a folder of that name.
-bool ZyvPathExists(const wchar_t* path);
-
-// Always returns 0.
-int ZyvSleepSeconds(unsigned seconds);

@@ -1,9 +1,12 @@
 #include "zyv-lib/portable/util/zyv-time.h"
 
-#include "zyv-lib/portable/text/zyv-format.h"
+#include "zyv-lib/portable/diag/zyv-error-text.h"
+#include "zyv-lib/portable/text/zyv-string-util.h"
 
 #include <cwchar>
 #include <iterator>
+
+#include <windows.h>
 
 namespace {
 
@@ -11,6 +14,7 @@ constexpr ZyvAssertSite kNoTarget{"zyv-time", 473};
 
 constexpr uint64_t kSecondsFrom1601To1970 = 11'644'473'600;
 constexpr uint64_t kTicksPerSecond = 10'000'000;
+constexpr unsigned kMillisecondsPerSecond = 1000;
 constexpr int kTmBaseYear = 1900;
 constexpr size_t kTimeTextSize = 128;
 
@@ -25,13 +29,8 @@ bool CheckTarget(const tm* target) {
 }
 
 CZyvTime OutOfRange(int64_t nearest, int line) {
-    ZyvAssert({"zyv-time", line}, 0, nullptr, false);
+    ZyvReport({"zyv-time", line});
     return CZyvTime(nearest);
-}
-
-bool Fail(const wchar_t* text, CZyvString& error) {
-    error = text;
-    return false;
 }
 
 } // namespace
@@ -92,15 +91,18 @@ CZyvString& ZyvFormatLocalTime(CZyvString& text, CZyvTime time) {
 bool ZyvFormatHttpDate(uint32_t seconds, CZyvString& text, CZyvString& error) {
     tm utc;
     if (!CZyvTime(seconds).GetUtcTm(&utc))
-        return Fail(L"bad null time", error);
+        return ZyvFail(error, L"bad null time");
     if (utc.tm_wday < 0 || utc.tm_wday >= std::ssize(kWeekdays))
-        return Fail(L"DOW out of range", error);
+        return ZyvFail(error, L"DOW out of range");
     if (utc.tm_mon < 0 || utc.tm_mon >= std::ssize(kMonths))
-        return Fail(L"month out of range", error);
+        return ZyvFail(error, L"month out of range");
 
-    char date[36];
-    ZyvSnprintf(date, sizeof date, "%s, %02d %s %04d %02d:%02d:%02d GMT", kWeekdays[utc.tm_wday], utc.tm_mday,
-                kMonths[utc.tm_mon], utc.tm_year + kTmBaseYear, utc.tm_hour, utc.tm_min, utc.tm_sec);
-    text = date;
+    text = ZyvFormatted(L"%S, %02d %S %04d %02d:%02d:%02d GMT", kWeekdays[utc.tm_wday], utc.tm_mday,
+                        kMonths[utc.tm_mon], utc.tm_year + kTmBaseYear, utc.tm_hour, utc.tm_min, utc.tm_sec);
     return true;
+}
+
+int ZyvSleepSeconds(unsigned seconds) {
+    Sleep(seconds * kMillisecondsPerSecond);
+    return 0;
 }

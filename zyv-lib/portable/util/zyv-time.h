@@ -37,3 +37,6 @@ CZyvString& ZyvFormatTime(CZyvString& text, CZyvTime time, const wchar_t* format
 CZyvString& ZyvFormatLocalTime(CZyvString& text, CZyvTime time);
 // As in "Sun, 06 Nov 1994 08:49:37 GMT".
 bool ZyvFormatHttpDate(uint32_t seconds, CZyvString& text, CZyvString& error);
+
+// Always returns 0.
+int ZyvSleepSeconds(unsigned seconds);

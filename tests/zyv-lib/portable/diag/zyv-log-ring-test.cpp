@@ -1,6 +1,6 @@
 #include "zyv-lib/portable/diag/zyv-log-ring.h"
 
-#include "tests/support/other-thread.h"
+#include "stand-ins/common/thread.h"
 #include "zyv-lib/portable/diag/zyv-trace.h"
 
 #include <doctest/doctest.h>
@@ -42,7 +42,7 @@ TEST_CASE("a full ring holds the newest lines in order, whole also when threads 
             ZyvLogMessage(L"%d %d\n", L"", writer, i);
     };
     {
-        const COtherThread other([&] { write(0); });
+        const standin::CThread other([&] { write(0); });
         write(1);
     }
     std::wistringstream text(ReadRing());

@@ -1,10 +1,29 @@
 #include "zyv-lib/portable/diag/zyv-tracer.h"
 
+#include "tests/support/import-spy.h"
 #include "tests/support/temp-folder.h"
 
 #include <doctest/doctest.h>
 
 #include <regex>
+
+extern decltype(&GetLocalTime) g_getLocalTimeSlot asm("__imp__GetLocalTime@4");
+
+namespace {
+
+SYSTEMTIME g_today;
+
+void WINAPI TellToday(SYSTEMTIME* now) {
+    *now = g_today;
+}
+
+void SetToday(WORD year, WORD month, WORD day) {
+    g_today.wYear = year;
+    g_today.wMonth = month;
+    g_today.wDay = day;
+}
+
+} // namespace
 
 TEST_CASE("the process's log file is chosen once, and appended to in UTF-8") {
     const CTempFolder folder;
@@ -24,6 +43,8 @@ TEST_CASE("the process's log file is chosen once, and appended to in UTF-8") {
 }
 
 TEST_CASE("a tracer appends stamped CR LF lines to the day's file") {
+    const CImportSpy clock(g_getLocalTimeSlot, &TellToday);
+    SetToday(2024, 2, 29);
     const CTempFolder folder;
     CZyvTracer tracer(folder.Path().c_str(), L"net");
     tracer.Write(L"a\nb\r\n\u00E9\n", L"[\u20AC]");
@@ -34,11 +55,14 @@ TEST_CASE("a tracer appends stamped CR LF lines to the day's file") {
     g_nZyvTracerLevel = 2;
     tracer.Trace(L"n=%d\n", 3);
 
-    const std::filesystem::path path = tracer.GetPath().GetString();
-    CHECK(std::regex_match(path.filename().string(), std::regex(R"(net-20\d\d-\d\d-\d\d\.log)")));
+    SetToday(2024, 3, 1);
+    tracer.WriteLine("after midnight\n", L"");
+
+    CHECK(tracer.GetPath().View() == folder.PathOf(L"net-2024-03-01.log"));
+    CHECK(folder.Read(L"net-2024-03-01.log") == "after midnight\r\n");
     const std::regex expected("\\[\\?] a\r\nb\r\n\xC3\xA9\r\nbare\r\n"
                               R"(20\d\d-\d\d-\d\d \d\d:\d\d:\d\d n=3\r\n)");
-    CHECK(std::regex_match(ReadWholeFile(path), expected));
+    CHECK(std::regex_match(folder.Read(L"net-2024-02-29.log"), expected));
 }
 
 TEST_CASE("a tracer that cannot open its file stays silent for good") {

@@ -81,3 +81,39 @@ TEST_CASE("a temporary file is created under a new name in the temporary folder"
     CHECK(DeleteFileW(first));
     CHECK(DeleteFileW(second));
 }
+
+TEST_CASE("absolute paths and local file paths follow different rules") {
+    const struct {
+        const char* text;
+        bool absolute;
+        bool local;
+    } cases[] = {
+        {"", false, false},        {"\\", false, false},      {"\\a", false, false},
+        {"C:", true, false},       {"c:a", true, false},      {"C:\\a", true, true},
+        {"z:/", true, true},       {"1:\\a", false, true},    {"\\\\", true, true},
+        {"//host/a", false, true}, {"\\\\?\\C:", true, true}, {"http://host", false, false},
+    };
+    for (const auto& row : cases) {
+        INFO(std::string(row.text));
+        CHECK(ZyvIsAbsolutePath(CZyvString(row.text)) == row.absolute);
+        CHECK(ZyvIsLocalFilePath(CZyvString(row.text)) == row.local);
+    }
+    CHECK_FALSE(ZyvIsAbsolutePath(nullptr));
+}
+
+TEST_CASE("a folder exists as a path but not as a file") {
+    const CTempFolder folder;
+    const std::wstring file = folder.Write(L"file", "");
+    CHECK((ZyvFileExists(file.c_str()) && ZyvPathExists(file.c_str())));
+    CHECK(ZyvPathExists(folder.Path().c_str()));
+    CHECK_FALSE(ZyvFileExists(folder.Path().c_str()));
+    CHECK_FALSE(ZyvPathExists(folder.PathOf(L"missing").c_str()));
+    CHECK_FALSE(ZyvFileExists(folder.PathOf(L"missing").c_str()));
+}
+
+TEST_CASE("a UNC path begins with exactly two backslashes") {
+    for (const wchar_t* path : {L"\\\\server\\share", L"\\\\", L"\\\\?\\C:\\a"})
+        CHECK(ZyvIsUncPath(path));
+    for (const wchar_t* path : {L"", L"\\", L"\\a", L"\\\\\\a", L"\\\\=a", L"//server/share", L"C:\\a"})
+        CHECK_FALSE(ZyvIsUncPath(path));
+}

@@ -94,6 +94,14 @@ TEST_CASE("the last line feed is handed out over a file but not over memory") {
     CHECK(input.error == L"premature end of file");
 }
 
+TEST_CASE("a line tells whether a line feed ended it") {
+    MemoryText input("a\nb\r", Bytes);
+    CZyvString line;
+    CHECK((input.text.ReadLine(line, input.error) && input.text.IsLineEnded()));
+    CHECK((input.text.ReadLine(line, input.error) && !input.text.IsLineEnded()));
+    CHECK(line == L"b");
+}
+
 TEST_CASE("a unit can be taken back, and the stream is never read beyond the current line") {
     CAssertRecorder asserts;
     MemoryText input("abc\ndef\n", Bytes);

@@ -9,10 +9,11 @@ TEST_CASE("a lookup follows names and indexes, and gives nothing where the tree 
     const CAssertRecorder asserts;
     const CZyvJsonValuePtr root = Parsed(L"{a:{b:[0,[1,2],{c:3}]}, x:s, 'a.b':{'c/[':4}, n:new N(5,{d:6})}");
     const std::pair<const wchar_t*, const char*> cases[] = {
-        {L"a.b[1]", "[1,2]"}, {L"a.b[1][1]", "2"},  {L"a.b[2].c", "3"},  {LR"(a\.b.c\/\[)", "4"},
-        {L"n[0]", "5"},       {L"n[1].d", "6"},     {L"a.b[3]", "none"}, {L"a.b[3].c", "none"},
-        {L"x.y", "none"},     {L"x[0]", "none"},    {L"a[0]", "none"},   {L"a.b.c", "none"},
-        {L"[0]", "none"},     {L"missing", "none"}, {L"n", "none"},      {L"n.type", "none"},
+        {L"a.b[1]", "[1,2]"}, {L"a.b[1][1]", "2"},  {L"a.b[2].c", "3"},   {LR"(a\.b.c\/\[)", "4"},
+        {L"n[0]", "5"},       {L"n[1].d", "6"},     {L"a.b[3]", "none"},  {L"a.b[3].c", "none"},
+        {L"x.y", "none"},     {L"x[0]", "none"},    {L"a[0]", "none"},    {L"a.b.c", "none"},
+        {L"[0]", "none"},     {L"missing", "none"}, {L"n", "none"},       {L"n.type", "none"},
+        {L"a.b.[0]", "none"}, {L"n.[0]", "5"},      {L"a.b[1].[1]", "2"},
     };
     for (const auto& [path, expected] : cases) {
         const CZyvJsonValue* found = root->FindAt(path);

@@ -69,7 +69,7 @@ TEST_CASE("numbers take the right slots and fit the room that was counted") {
     CHECK(Formatted("%02hd %+05d %#x %-3o|%0X", 0x10007, 42, 255, 8, 0x80004005) ==
           "07 +0042 0xff 10 |80004005");
     CHECK(Formatted("%.2Lf %Ne %g %Fd", 2.5, 1e20, 0.5, 7) == "2.50 1.000000e+20 0.5 7");
-    CHECK(Formatted("%p %d", reinterpret_cast<void*>(0x1234), 5) == "00001234 5");
+    CHECK(Formatted("%p %d", reinterpret_cast<void*>(0x12AB), 5) == "000012AB 5");
     CHECK(Formatted("%f", -DBL_MAX).size() == 317);
     CHECK(Formatted("%.100d", -1) == "-" + std::string(99, '0') + "1");
 }

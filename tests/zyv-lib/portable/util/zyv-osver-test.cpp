@@ -1,6 +1,5 @@
 #include "zyv-lib/portable/util/zyv-osver.h"
 
-#include "tests/support/temp-folder.h"
 #include "zyv-lib/windows/ZyvModuleInfo.h"
 
 #include <doctest/doctest.h>
@@ -50,33 +49,4 @@ TEST_CASE("start-up learns the system, the window station and the executable") {
     CHECK(ZyvGetOsInfo().version.dwBuildNumber == 7601);
     CHECK(ZyvGetOsInfo().interactive);
     CHECK(ZyvGetModuleInfo().exeFileName == L"foundation-tests.exe");
-}
-
-TEST_CASE("absolute paths and local file paths follow different rules") {
-    const struct {
-        const char* text;
-        bool absolute;
-        bool local;
-    } cases[] = {
-        {"", false, false},        {"\\", false, false},      {"\\a", false, false},
-        {"C:", true, false},       {"c:a", true, false},      {"C:\\a", true, true},
-        {"z:/", true, true},       {"1:\\a", false, true},    {"\\\\", true, true},
-        {"//host/a", false, true}, {"\\\\?\\C:", true, true}, {"http://host", false, false},
-    };
-    for (const auto& row : cases) {
-        INFO(std::string(row.text));
-        CHECK(ZyvIsAbsolutePath(CZyvString(row.text)) == row.absolute);
-        CHECK(ZyvIsLocalFilePath(CZyvString(row.text)) == row.local);
-    }
-    CHECK_FALSE(ZyvIsAbsolutePath(nullptr));
-}
-
-TEST_CASE("a folder exists as a path but not as a file") {
-    const CTempFolder folder;
-    const std::wstring file = folder.Write(L"file", "");
-    CHECK((ZyvFileExists(file.c_str()) && ZyvPathExists(file.c_str())));
-    CHECK(ZyvPathExists(folder.Path().c_str()));
-    CHECK_FALSE(ZyvFileExists(folder.Path().c_str()));
-    CHECK_FALSE(ZyvPathExists(folder.PathOf(L"missing").c_str()));
-    CHECK_FALSE(ZyvFileExists(folder.PathOf(L"missing").c_str()));
 }

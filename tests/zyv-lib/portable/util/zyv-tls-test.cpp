@@ -1,7 +1,7 @@
 #include "zyv-lib/portable/util/zyv-tls.h"
 
 #include "tests/support/assert-recorder.h"
-#include "tests/support/other-thread.h"
+#include "stand-ins/common/thread.h"
 
 #include <doctest/doctest.h>
 
@@ -13,7 +13,7 @@ TEST_CASE("each thread has slots of its own, null at first") {
 
     void* before = &theirs;
     void* after = nullptr;
-    COtherThread([&] {
+    standin::CThread([&] {
         before = g_zyvTlsSlots.GetSlot(20);
         g_zyvTlsSlots.SetSlot(20, &theirs);
         after = g_zyvTlsSlots.GetSlot(20);

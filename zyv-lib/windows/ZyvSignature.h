@@ -2,9 +2,6 @@
 
 #include "zyv-lib/portable/text/zyv-string.h"
 
-// Begins with two backslashes that neither a third one nor "=" follows.
-bool ZyvIsUncPath(const wchar_t* path);
-
 // Tests a file's Authenticode signature, without user interface or revocation checks. True when the signature
 // is good, and also when there is none, which sets `bUnsigned`. False with a text in every other case.
 bool ZyvVerifyFileSignature(const wchar_t* path, bool& bUnsigned, CZyvString& error);

@@ -1,4 +1,4 @@
-#include "zyv-lib/windows/ZyvFile.h"
+#include "zyv-lib/windows/ZyvSignature.h"
 
 #include "zyv-lib/portable/diag/zyv-error-text.h"
 #include "zyv-lib/windows/ZyvHolders.h"
@@ -36,23 +36,16 @@ DWORD VerifyTrust(decltype(&WinVerifyTrust) winVerifyTrust, const wchar_t* path)
 
 } // namespace
 
-bool ZyvIsUncPath(const wchar_t* path) {
-    return path && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'\\' && path[2] != L'=';
-}
-
 bool ZyvVerifyFileSignature(const wchar_t* path, bool& bUnsigned, CZyvString& error) {
     bUnsigned = false;
     const CZyvModule wintrust(LoadLibraryW(L"wintrust.dll"));
     const auto winVerifyTrust = wintrust.GetProc<decltype(&WinVerifyTrust)>("WinVerifyTrust");
-    if (!winVerifyTrust) {
-        error = wintrust ? L"cannot load WinVerifyTrust" : L"cannot load wintrust.dll";
-        return false;
-    }
+    if (!winVerifyTrust)
+        return ZyvFail(error, wintrust ? L"cannot load WinVerifyTrust" : L"cannot load wintrust.dll");
 
     const DWORD reason = VerifyTrust(winVerifyTrust, path);
     bUnsigned = reason == static_cast<DWORD>(TRUST_E_NOSIGNATURE);
     if (reason == ERROR_SUCCESS || bUnsigned)
         return true;
-    error = L"cannot verify signature: " + ZyvGetErrorText(reason);
-    return false;
+    return ZyvFail(error, L"cannot verify signature: " + ZyvGetErrorText(reason));
 }

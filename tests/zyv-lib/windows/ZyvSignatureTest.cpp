@@ -1,4 +1,4 @@
-#include "zyv-lib/windows/ZyvFile.h"
+#include "zyv-lib/windows/ZyvSignature.h"
 
 #include "tests/support/private-registry.h"
 #include "tests/support/temp-folder.h"
@@ -33,7 +33,7 @@ std::string Verify(const std::wstring& path) {
 
 // An untrusted signer is not among the cases: Wine accepts one.
 TEST_CASE("a signed file is told from an unsigned one and from one changed after signing") {
-    const PrivateRegistry registry;
+    const CPrivateRegistry registry;
     TrustAsRoot(ReadWholeFile(FixturePath(L"signed-sample.der")));
 
     const CTempFolder folder;
@@ -44,11 +44,4 @@ TEST_CASE("a signed file is told from an unsigned one and from one changed after
     CHECK(Verify(FixturePath(L"sample-server.dll")) == "unsigned");
     CHECK(Verify(folder.Write(L"changed.dll", changed)) == "(error 0x80096010)"); // bad digest
     CHECK(Verify(folder.PathOf(L"missing.dll")).starts_with("(error "));
-}
-
-TEST_CASE("a UNC path begins with exactly two backslashes") {
-    for (const wchar_t* path : {L"\\\\server\\share", L"\\\\", L"\\\\?\\C:\\a"})
-        CHECK(ZyvIsUncPath(path));
-    for (const wchar_t* path : {L"", L"\\", L"\\a", L"\\\\\\a", L"\\\\=a", L"//server/share", L"C:\\a"})
-        CHECK_FALSE(ZyvIsUncPath(path));
 }
