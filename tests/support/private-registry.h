@@ -9,11 +9,11 @@
 // While it lives, this process sees an empty registry branch of its own in place of one predefined key.
 // Other processes are not affected. Keep at most one per predefined key.
 //
-//     PrivateRegistry registry(HKEY_CURRENT_USER);
+//     CPrivateRegistry registry(HKEY_CURRENT_USER);
 //     registry.SetString(L"Software\\Zyvan Systems", L"KavitaneFolder", L"C:\\Kavitane");
-class PrivateRegistry {
+class CPrivateRegistry {
 public:
-    explicit PrivateRegistry(HKEY root = HKEY_CURRENT_USER) : m_root(root) {
+    explicit CPrivateRegistry(HKEY root = HKEY_CURRENT_USER) : m_root(root) {
         static int branchCount = 0;
         m_name = L"Software\\kv-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                  std::to_wstring(++branchCount);
@@ -25,10 +25,10 @@ public:
         REQUIRE(RegOverridePredefKey(m_root, m_branch) == ERROR_SUCCESS);
     }
 
-    PrivateRegistry(const PrivateRegistry&) = delete;
-    PrivateRegistry& operator=(const PrivateRegistry&) = delete;
+    CPrivateRegistry(const CPrivateRegistry&) = delete;
+    CPrivateRegistry& operator=(const CPrivateRegistry&) = delete;
 
-    ~PrivateRegistry() {
+    ~CPrivateRegistry() {
         RegOverridePredefKey(m_root, nullptr);
         RegCloseKey(m_branch);
         RegDeleteTreeW(m_parent, m_name.c_str());
@@ -51,10 +51,6 @@ public:
 
     void SetDword(const std::wstring& subkey, const std::wstring& name, DWORD number) const {
         SetBytes(subkey, name, REG_DWORD, &number, sizeof number);
-    }
-
-    void DeleteValue(const std::wstring& subkey, const std::wstring& name) const {
-        REQUIRE(RegDeleteKeyValueW(m_branch, subkey.c_str(), name.c_str()) == ERROR_SUCCESS);
     }
 
 private:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "zyv-lib/portable/text/zyv-string-util.h"
+#include "zyv-lib/portable/diag/zyv-error-text.h"
 
 // Local file errors bring the numbers of ZyvFailureKind, and a server may name any number in "x-zyv-err".
 enum ZyvNetError : int {
@@ -32,10 +33,4 @@ bool ZyvNetFail(int& code, CZyvString& error, int newCode, const wchar_t* format
 
 inline bool ZyvNetFailNoMemory(int& code, CZyvString& error, int64_t byteCount) {
     return ZyvNetFail(code, error, kZyvNetBadInput, L"not enough memory for %lld bytes", byteCount);
-}
-
-// Names the step that failed before its text, and keeps the code. Always false.
-inline bool ZyvNetFailIn(const wchar_t* step, CZyvString& error) {
-    error = step + error;
-    return false;
 }

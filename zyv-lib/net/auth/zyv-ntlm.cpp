@@ -2,6 +2,7 @@
 
 #include "zyv-lib/portable/text/zyv-string-util.h"
 #include "zyv-lib/portable/util/zyv-crypt.h"
+#include "zyv-lib/portable/diag/zyv-error-text.h"
 
 #include <openssl/crypto.h>
 #include <openssl/des.h>
@@ -22,10 +23,19 @@ struct Field {
     uint16_t offsetHigh; // unused
 };
 
+enum Flag : uint32_t {
+    kUnicode = 0x1,
+    kOem = 0x2,
+    kRequestTarget = 0x4,
+    kNtlm = 0x200,
+    kKeysOf128Bits = 0x20000000,
+    kKeysOf56Bits = 0x80000000,
+};
+
 struct NegotiateMessage {
     char signature[8] = "NTLMSSP";
     uint32_t type = 1;
-    uint32_t flags = 0xA0000207; // Unicode, OEM, request target, NTLM, 128-bit, 56-bit
+    uint32_t flags = kUnicode | kOem | kRequestTarget | kNtlm | kKeysOf128Bits | kKeysOf56Bits;
     Field domain = {};
     Field workstation = {};
 };
@@ -47,7 +57,7 @@ struct AuthenticateHeader {
     Field user = {};
     Field workstation = {};
     Field sessionKey = {};
-    uint32_t flags = 0x00000201; // Unicode, NTLM
+    uint32_t flags = kUnicode | kNtlm;
 };
 
 static_assert(sizeof(NegotiateMessage) == 32 && sizeof(ChallengeHeader) == 32 &&
@@ -115,11 +125,6 @@ void SplitUser(const CZyvString& user, const CZyvString& targetName, CZyvString&
         domain = targetName;
 }
 
-bool Fail(CZyvString& error, const wchar_t* text) {
-    error = text;
-    return false;
-}
-
 } // namespace
 
 void ZyvNtlmMakeType1(CZyvStringA& message) {
@@ -131,10 +136,10 @@ bool ZyvNtlmParseType2(CZyvNtlmAuth& state, const CZyvStringA& token, CZyvString
     CZyvStringA message;
     const size_t size = ZyvBase64DecodeString(message, token).GetLength();
     if (size == 0)
-        return Fail(error, L"empty NTLM method");
+        return ZyvFail(error, L"empty NTLM method");
     ChallengeHeader header;
     if (size < sizeof header)
-        return Fail(error, L"returned Type2 is too short");
+        return ZyvFail(error, L"returned Type2 is too short");
     std::memcpy(&header, message.GetString(), sizeof header);
     state.challenge = header.challenge;
 
@@ -153,12 +158,12 @@ bool ZyvNtlmMakeType3(const CZyvNtlmAuth& state, CZyvStringA& message, const CZy
                       const CZyvString& password, CZyvString& error) {
     message.Empty();
     if (user.IsEmpty())
-        return Fail(error, L"NTLM needs a user name");
+        return ZyvFail(error, L"NTLM needs a user name");
     CZyvString domain;
     CZyvString name;
     SplitUser(user, state.targetName, domain, name);
     if (domain.GetLength() + name.GetLength() > kMaxNameUnits)
-        return Fail(error, L"NTLM domain and user name are too long");
+        return ZyvFail(error, L"NTLM domain and user name are too long");
 
     AuthenticateHeader header;
     CZyvStringA data;

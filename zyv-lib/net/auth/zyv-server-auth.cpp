@@ -15,7 +15,7 @@ bool CZyvServerAuthenticator::AddLine(CZyvStringA& lines, const CZyvStringA& met
                                       const CZyvStringA& target) {
     if (IsIdle())
         return true;
-    const auto [user, password] = m_connection.GetCredentials();
+    const auto& [user, password] = m_connection.GetCredentials();
     if (user.IsEmpty())
         return FailWithoutUser(L"Server");
 
@@ -78,7 +78,7 @@ bool CZyvServerAuthenticator::AnswerBasic(const CZyvHttpResponse& response) {
 
 bool CZyvServerAuthenticator::AnswerDigest(const CZyvHttpResponse& response,
                                            const CZyvAuthChallengeMap& challenges) {
-    const auto [user, password] = m_connection.GetCredentials();
+    const auto& [user, password] = m_connection.GetCredentials();
     bool bStale = false;
     m_connection.digest.ParseChallenge(challenges, user, password, bStale);
 
@@ -132,7 +132,12 @@ std::optional<bool> CZyvServerAuthenticator::AnswerRedirect(const CZyvHttpRespon
     if (m_state != ZyvAuthState::None && m_state != ZyvAuthState::PassportTicket)
         return std::nullopt;
 
-    const auto [user, password] = m_connection.GetCredentials();
+    const auto& [user, password] = m_connection.GetCredentials();
+    // No ticket would be sent without a user. The sign-in's own fetches have none, so they never nest.
+    if (user.IsEmpty()) {
+        m_state = ZyvAuthState::PassportTicket;
+        return FailWithoutUser(L"Server");
+    }
     const CZyvStringA url = "http://" + m_connection.origin.host + m_connection.requestTarget;
     if (!ZyvHttpPassportLogin(m_passportLine, challenges, m_connection.useProxy, user, password, method, url,
                               m_code, m_error))

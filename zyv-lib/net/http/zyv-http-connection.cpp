@@ -1,6 +1,7 @@
 // Setting a connection up: the choice of transport and proxy, and the CONNECT tunnel.
 #include "zyv-lib/net/http/zyv-http-connection.h"
 
+#include "zyv-lib/net/http/zyv-http-secrets.h"
 #include "zyv-lib/net/proxy/zyv-find-proxy.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
 
@@ -16,7 +17,8 @@ CZyvProxySettings& ZyvGetProxySettings() {
 
 bool CZyvHttpConnection::Open(const CZyvHttpRequest& request, CZyvProgressCallback* progress, int& code,
                               CZyvString& error) {
-    configured = {request.host, request.port, request.https, request.httpStyleProxy};
+    // An absolute URL would go to the proxy without TLS.
+    configured = {request.host, request.port, request.https, request.httpStyleProxy && !request.https};
     credentials = {request.userName, request.password};
     cookies.enabled = request.useCookies;
     cookies.useFiles = request.useCookieFiles;
@@ -41,7 +43,7 @@ bool CZyvHttpConnection::Connect(bool bLogProxyChoice, bool bTakeTarget, CZyvPro
     if (origin.host.IsEmpty())
         return ZyvNetFail(code, error, kZyvNetBadInput, L"cannot connect to host with empty name");
     if (!ZyvUrlIsSendableHost(CZyvString(origin.host).View()))
-        return ZyvNetFail(code, error, kZyvNetBadInput, L"bad URL: " + CZyvString(url));
+        return ZyvNetFail(code, error, kZyvNetBadInput, L"bad URL: " + ZyvHttpDescribeUrl(CZyvString(url)));
 
     connectInProgress = false;
     closeAfterAnswer = false;
@@ -85,7 +87,7 @@ bool CZyvHttpConnection::ConnectSocket(int& code, CZyvString& error) {
         if (origin.httpStyleProxy)
             return true;
         if (!OpenTunnel(code, error)) {
-            ZyvNetFailIn(L"Connect to Proxy: ", error);
+            ZyvFailIn(L"Connect to Proxy: ", error);
             return fallBack();
         }
         if (SecureTunnel(bFirstTlsAttempt, code, error))
@@ -156,6 +158,11 @@ bool CZyvHttpConnection::Reconnect(int& code, CZyvString& error) {
     if (!connected)
         Close();
     return connected;
+}
+
+const CZyvHttpCredentials& CZyvHttpConnection::GetCredentials() const {
+    static const CZyvHttpCredentials none;
+    return secretsWithheld ? none : credentials;
 }
 
 void CZyvHttpConnection::MoveTo(const CZyvHttpEndpoint& server) {

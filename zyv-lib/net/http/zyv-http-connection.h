@@ -70,9 +70,7 @@ public:
     // Secrets.
 
     // Empty while they are withheld.
-    CZyvHttpCredentials GetCredentials() const {
-        return secretsWithheld ? CZyvHttpCredentials() : credentials;
-    }
+    const CZyvHttpCredentials& GetCredentials() const;
     // Closes, and makes another server the origin. If that may not share the present one's secrets, they are
     // withheld from now on.
     void MoveTo(const CZyvHttpEndpoint& server);

@@ -34,6 +34,14 @@ bool IsAttribute(std::string_view name) {
                                [&](auto attribute) { return ZyvEqualsNoCaseA(name, attribute); });
 }
 
+// In every folder "aux.example.txt" is a device. A site key is in lower case.
+bool NamesDevice(std::wstring_view site) {
+    const std::wstring_view name = site.substr(0, site.find(L'.'));
+    if (name.starts_with(L"com") || name.starts_with(L"lpt"))
+        return name.size() == 4 && name.back() >= L'0' && name.back() <= L'9';
+    return name == L"con" || name == L"prn" || name == L"aux" || name == L"nul";
+}
+
 void StoreCookie(const CZyvStringA& name, const CZyvStringA& value, CZyvCookieJar& jar, bool& bChanged) {
     if (IsAttribute(name.View()) || ZyvHoldsLineBreak(name) || ZyvHoldsLineBreak(value))
         return;
@@ -87,7 +95,7 @@ bool CZyvHttpCookies::Store(const CZyvStringA& host, const CZyvStringA& setCooki
         ZyvHttpParseSetCookie(setCookie, m_jar, bChanged);
     const CZyvString path = bChanged ? GetFilePath(host) : CZyvString();
     return path.IsEmpty() || ZyvWriteFileText(path, ZyvHttpSerialiseCookies(m_jar), code, error) ||
-           ZyvNetFailIn(L"writing cookie: ", error);
+           ZyvFailIn(L"writing cookie: ", error);
 }
 
 void CZyvHttpCookies::Forget() {
@@ -99,7 +107,9 @@ CZyvString CZyvHttpCookies::GetFilePath(const CZyvStringA& host) const {
     if (!useFiles || g_strCookieFolder.IsEmpty())
         return {};
     const CZyvString site = ZyvHttpSiteOfHost(host);
-    return site.IsEmpty() ? site : ZyvJoinPath(g_strCookieFolder, site + L".txt");
+    if (site.IsEmpty() || NamesDevice(site.View()))
+        return {};
+    return ZyvJoinPath(g_strCookieFolder, site + L".txt");
 }
 
 void CZyvHttpCookies::LoadFile(const CZyvStringA& host) {

@@ -2,7 +2,7 @@
 #include "zyv-lib/net/http/zyv-http-connection.h"
 #include "zyv-lib/net/http/zyv-http-receive.h"
 
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -47,34 +47,41 @@ private:
 
     bool Receive(int64_t count) {
         while (count > 0 && !m_bClosed) {
-            const int64_t room = kBlockSize - m_pending.size();
             std::string_view bytes;
-            if (!m_socket.ReceiveBlock(std::min(count, room), bytes, m_bClosed, m_code, m_error))
-                return ZyvNetFailIn(L"Downloading file: ", m_error);
+            if (!m_socket.ReceiveBlock(count, bytes, m_bClosed, m_code, m_error))
+                return ZyvFailIn(L"Downloading file: ", m_error);
             count -= bytes.size();
-            if (!Collect(bytes))
+            if (!Store(bytes) || !ReportWholeBlocks())
                 return false;
         }
         return true;
     }
 
-    // The file gets whole blocks, and each is reported.
-    bool Collect(std::string_view bytes) {
-        m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
-        if (m_pending.size() < kBlockSize)
-            return true;
-        if (!WritePending())
-            return false;
-        m_lastActivity = CZyvTime::Now();
-        return CZyvProgressCallback::Progress(m_callback, kZyvProgressReceived, m_count, m_bReport, m_code,
-                                              m_error);
+    // Small pieces are gathered; large ones go from the socket's buffer straight to the file.
+    bool Store(std::string_view bytes) {
+        m_count += bytes.size();
+        if (bytes.size() >= kBlockSize / 2)
+            return WritePending() && m_file.Write(bytes.data(), bytes.size(), m_code, m_error);
+        m_pending.append(bytes);
+        return m_pending.size() < kBlockSize / 2 || WritePending();
     }
 
     bool WritePending() {
-        if (!m_pending.empty() && !m_file.Write(m_pending.data(), m_pending.size(), m_code, m_error))
-            return false;
-        m_count += m_pending.size();
+        const bool bWritten =
+            m_pending.empty() || m_file.Write(m_pending.data(), m_pending.size(), m_code, m_error);
         m_pending.clear();
+        return bWritten;
+    }
+
+    // The amounts do not depend on how the bytes happened to arrive.
+    bool ReportWholeBlocks() {
+        while (m_count - m_reported >= kBlockSize) {
+            m_reported += kBlockSize;
+            m_lastActivity = CZyvTime::Now();
+            if (!CZyvProgressCallback::Progress(m_callback, kZyvProgressReceived, m_reported, m_bReport,
+                                                m_code, m_error))
+                return false;
+        }
         return true;
     }
 
@@ -86,8 +93,9 @@ private:
     CZyvString& m_error;
 
     CZyvFileHandle m_file;
-    std::vector<char> m_pending;
-    int64_t m_count = 0; // written to the file
+    std::string m_pending;
+    int64_t m_count = 0;
+    int64_t m_reported = 0;
     bool m_bClosed = false;
 };
 

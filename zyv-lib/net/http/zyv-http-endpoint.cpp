@@ -2,6 +2,7 @@
 
 #include "zyv-lib/net/http/zyv-http-text.h"
 #include "zyv-lib/net/url/zyv-site-key.h"
+#include "zyv-lib/net/url/zyv-url-info.h"
 #include "zyv-lib/portable/text/zyv-char-class.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
 
@@ -41,7 +42,11 @@ CZyvString ZyvHttpSiteOfHost(const CZyvStringA& host) {
     CZyvString key;
     // With its final dot, "a.example." would have the key "example.", as would every other such host.
     const CZyvStringA name = CZyvStringA(host).TrimRight('.');
-    if (std::ranges::all_of(name.View(), IsDnsNameCharacter))
-        ZyvGetSiteKey(key, L"http://" + CZyvString(name), true, false, false, false);
-    return key;
+    if (name.IsEmpty() || !std::ranges::all_of(name.View(), IsDnsNameCharacter))
+        return key;
+    // The key drops a first label that begins with "www" or "cgi". It gets one to drop, or "www1.example" and
+    // "cgi2.example" would both be the site "example".
+    const CZyvString wideName(name);
+    const wchar_t* start = ZyvIsIpLiteral(wideName) ? L"http://" : L"http://www.";
+    return ZyvGetSiteKey(key, start + wideName, true, false, false, false);
 }

@@ -26,6 +26,6 @@ struct CZyvHttpCredentials {
     CZyvString password;
 };
 
-// The host's site key, which is safe as a file name. Empty for a host with other characters than a DNS
+// The host's site key, which holds no path separator. Empty for a host with other characters than a DNS
 // name's, since the key of "a.example#.b.example" would name another site than the one we would reach.
 CZyvString ZyvHttpSiteOfHost(const CZyvStringA& host);

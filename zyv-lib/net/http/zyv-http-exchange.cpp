@@ -7,7 +7,7 @@
 #include "zyv-lib/net/http/zyv-wininet-exchange.h"
 #include "zyv-lib/net/url/zyv-url-escape.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
-#include "zyv-lib/portable/util/zyv-osver.h"
+#include "zyv-lib/portable/util/zyv-time.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ bool CZyvHttpExchange::Run() {
 }
 
 bool CZyvHttpExchange::PrepareRequestBody(CZyvString& description) {
-    if (CZyvHttpUploadSource* source = GetUploadSource()) {
+    if (CZyvHttpUploadSource* source = m_response.uploadSource) {
         if (!source->Open(m_code, m_error))
             return false;
         m_response.requestBodyLength = source->length;
@@ -134,13 +134,12 @@ void CZyvHttpExchange::NoteIfFirst(const CZyvString& note) {
 }
 
 CZyvStringA CZyvHttpExchange::GetCallersLines() const {
-    const CZyvStringA& lines = m_response.requestHeaders;
-    return m_connection.secretsWithheld ? ZyvHttpWithoutSecretLines(lines) : lines;
-}
-
-CZyvHttpUploadSource* CZyvHttpExchange::GetUploadSource() const {
-    CZyvHttpUploadSource* source = m_response.uploadSource;
-    return source && (source->file.IsOpen() || !source->GetName().IsEmpty()) ? source : nullptr;
+    // Which way WinINet takes we cannot tell, so there the proxy's line goes as far as the site's do.
+    const bool bForProxy =
+        m_connection.useWinInet ? !m_connection.secretsWithheld : m_connection.SendsThroughHttpProxy();
+    const CZyvStringA& all = m_response.requestHeaders;
+    const CZyvStringA lines = bForProxy ? all : ZyvHttpWithoutProxySecrets(all);
+    return m_connection.secretsWithheld ? ZyvHttpWithoutSiteSecrets(lines) : lines;
 }
 
 bool CZyvHttpExchange::ChooseBodyFile(CZyvString& path) {
@@ -173,5 +172,5 @@ bool CZyvHttpExchange::Redirect(const CZyvString& location, const CZyvUrl& url, 
     m_connection.MoveTo(server);
     m_connection.url = CZyvStringA(location);
     return m_connection.Connect(false, false, m_connection.callback, m_code, m_error) ||
-           ZyvNetFailIn(L"when redirecting: ", m_error);
+           ZyvFailIn(L"when redirecting: ", m_error);
 }

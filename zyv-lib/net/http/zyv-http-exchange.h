@@ -24,10 +24,8 @@ protected:
     bool CountAttempt();
     void NoteIfFirst(const CZyvString& note);
 
-    // The caller's header lines, as far as the present origin may see them.
+    // The caller's header lines, as far as the receiver of this attempt may see them.
     CZyvStringA GetCallersLines() const;
-    // Null when the body is not a file.
-    CZyvHttpUploadSource* GetUploadSource() const;
 
     // Where the answer's body goes: the caller's file, a temporary one or, with an empty path, memory.
     bool ChooseBodyFile(CZyvString& path);

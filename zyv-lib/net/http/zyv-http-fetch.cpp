@@ -1,6 +1,7 @@
 #include "zyv-lib/net/http/zyv-http-fetch.h"
 
 #include "zyv-lib/net/http/zyv-http-connection.h"
+#include "zyv-lib/net/http/zyv-http-secrets.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
 
 namespace {
@@ -29,7 +30,7 @@ bool FetchFromDisk(CZyvHttpResponse& response, const CZyvString& url, int& code,
         ZyvSlashesToBackslashes(path);
         CZyvStringA bytes;
         if (!ZyvReadWholeFile(path, bytes, code, error))
-            return ZyvNetFailIn(L"reading file://: ", error);
+            return ZyvFailIn(L"reading file://: ", error);
         response.body.SetMemoryText(bytes);
         return true;
     }
@@ -44,12 +45,13 @@ bool ZyvHttpFetchUrl(CZyvHttpResponse& response, CZyvHttpRequest& request, const
     response.headers.RemoveAll();
     CZyvUrl url;
     if (!url.Crack(request.url))
-        return ZyvNetFail(code, error, kZyvNetBadInput, L"cannot crack URL " + request.url);
+        return ZyvNetFail(code, error, kZyvNetBadInput,
+                          L"cannot crack URL " + ZyvHttpDescribeUrl(request.url));
 
     switch (url.GetScheme()) {
     case kZyvSchemeHttp:
     case kZyvSchemeHttps: return FetchFromServer(response, request, url, method, callback, code, error);
     case kZyvSchemeFile: return FetchFromDisk(response, request.url, code, error);
-    default: return ZyvNetFail(code, error, kZyvNetBadInput, L"bad URL: " + request.url);
+    default: return ZyvNetFail(code, error, kZyvNetBadInput, L"bad URL: " + ZyvHttpDescribeUrl(request.url));
     }
 }

@@ -105,10 +105,7 @@ private:
         return true;
     }
 
-    bool Fail(const CZyvString& text) {
-        m_error = text;
-        return false;
-    }
+    bool Fail(const CZyvString& text) { return ZyvFail(m_error, text); }
 
     CZyvStringA& m_statusLine;
     CZyvHttpHeaderMap& m_headers;

@@ -48,7 +48,7 @@ bool ZyvHttpReadFixedBody(CZyvSocket& socket, int64_t length, CZyvStringA& text,
         std::string_view block;
         bool bClosed;
         if (!socket.ReceiveBlock(length - text.GetLength(), block, bClosed, code, error))
-            return ZyvNetFailIn(L"receiving body: ", error);
+            return ZyvFailIn(L"receiving body: ", error);
         if (bClosed)
             return ZyvNetFail(code, error, kZyvNetConnection, kZyvBodyCutShort);
         text += block;

@@ -12,7 +12,7 @@ struct CZyvHttpRequest {
     bool useCookieFiles = false; // load and save the cookies, one file for each site
     bool useWinInet = false;     // in place of our own sockets
     bool useProxy = true;
-    bool httpStyleProxy = true; // send absolute URLs to a proxy, rather than tunnel through it
+    bool httpStyleProxy = true; // for http: send absolute URLs to a proxy, rather than tunnel through it
     int connectTimeout = 0;     // seconds; 0 is a plain blocking connect
     int ioTimeout = 90;         // seconds
 

@@ -46,6 +46,17 @@ CZyvStringA MaskRequestHeader(std::string_view header) {
     return mask ? kept + mask + (header.ends_with('\n') ? "\r\n" : "") : kept;
 }
 
+CZyvStringA WithoutHeaders(const CZyvStringA& lines, std::initializer_list<std::string_view> lowerCaseNames) {
+    CZyvStringA kept;
+    for (std::string_view rest = lines.View(); !rest.empty();) {
+        const std::string_view header = TakeHeader(rest);
+        const CZyvStringA name = CZyvStringA(header.substr(0, header.find(':'))).Trim().MakeLower();
+        if (!std::ranges::count(lowerCaseNames, name.View()))
+            kept += header;
+    }
+    return kept;
+}
+
 } // namespace
 
 CZyvStringA ZyvHttpDescribeRequestHeaders(const CZyvHttpResponse& response) {
@@ -73,19 +84,18 @@ CZyvStringA ZyvHttpDescribeResponseHeaders(const CZyvHttpResponse& response) {
 }
 
 CZyvString ZyvHttpDescribeUrl(const CZyvString& url) {
-    const int slashes = url.Find(L"//");
-    const int authority = slashes + 2;
-    const int end = slashes < 0 ? -1 : url.FindOneOf(L"@/", authority);
-    return end >= 0 && url[end] == L'@' ? url.Left(authority) + L"..." + url.Mid(end) : url;
+    const std::wstring_view text = url.View();
+    const size_t slash = std::min(text.find(L'/'), text.size());
+    // The URL parser also takes "http:user:password@host", without the slashes.
+    const size_t authority = text.substr(slash).starts_with(L"//") ? slash + 2 : text.find(L':') + 1;
+    const size_t at = text.substr(0, text.find(L'/', authority)).rfind(L'@');
+    return at != text.npos && at >= authority ? url.Left(authority) + L"..." + url.Mid(at) : url;
 }
 
-CZyvStringA ZyvHttpWithoutSecretLines(const CZyvStringA& lines) {
-    CZyvStringA kept;
-    for (std::string_view rest = lines.View(); !rest.empty();) {
-        const std::string_view header = TakeHeader(rest);
-        const CZyvStringA name = CZyvStringA(header.substr(0, header.find(':'))).Trim().MakeLower();
-        if (name != "authorization" && name != "cookie")
-            kept += header;
-    }
-    return kept;
+CZyvStringA ZyvHttpWithoutSiteSecrets(const CZyvStringA& lines) {
+    return WithoutHeaders(lines, {"authorization", "cookie"});
+}
+
+CZyvStringA ZyvHttpWithoutProxySecrets(const CZyvStringA& lines) {
+    return WithoutHeaders(lines, {"proxy-authorization"});
 }

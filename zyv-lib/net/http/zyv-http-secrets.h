@@ -7,8 +7,10 @@
 CZyvStringA ZyvHttpDescribeRequestHeaders(const CZyvHttpResponse& response);
 // The answer's headers for a log line: masked, as "name=value|".
 CZyvStringA ZyvHttpDescribeResponseHeaders(const CZyvHttpResponse& response);
-// A URL for a log line: with "..." for its user name and password.
+// A URL for a log line or an error text: with "..." for its user name and password.
 CZyvString ZyvHttpDescribeUrl(const CZyvString& url);
 
 // The header lines without those named Authorization and Cookie.
-CZyvStringA ZyvHttpWithoutSecretLines(const CZyvStringA& lines);
+CZyvStringA ZyvHttpWithoutSiteSecrets(const CZyvStringA& lines);
+// The same for Proxy-Authorization.
+CZyvStringA ZyvHttpWithoutProxySecrets(const CZyvStringA& lines);

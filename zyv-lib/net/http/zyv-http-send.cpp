@@ -5,6 +5,14 @@
 #include "zyv-lib/net/http/zyv-http-text.h"
 #include "zyv-lib/portable/util/zyv-osver.h"
 
+namespace {
+
+// Where nobody can tell the blocks apart, this many are read together, which saves system calls. The socket
+// still sends one at a time, since its time-out is for one send.
+constexpr int kUnwatchedBlocksAtOnce = 8;
+
+} // namespace
+
 bool ZyvHttpSendBlocks(CZyvHttpUploadSource& source, const CZyvHttpResponse& response,
                        CZyvProgressCallback* callback,
                        const std::function<bool(std::string_view)>& writeBlock, int& code,
@@ -12,10 +20,11 @@ bool ZyvHttpSendBlocks(CZyvHttpUploadSource& source, const CZyvHttpResponse& res
     code = kZyvNetOk;
     if (!source.Rewind(code, error))
         return false;
+    const bool bWatched = source.reopenPerBlock || (callback && response.reportProgress);
     int64_t total = 0;
     for (;;) {
         int count;
-        if (!source.ReadBlock(count, code, error))
+        if (!source.ReadBlocks(bWatched ? 1 : kUnwatchedBlocksAtOnce, count, code, error))
             return false;
         if (count == 0)
             break;
@@ -51,7 +60,7 @@ bool CZyvHttpConnection::SendUpload(CZyvHttpUploadSource& source, const CZyvHttp
                                     CZyvTime& lastActivity, int& code, CZyvString& error) {
     const auto writeBlock = [&](std::string_view block) {
         if (!socket.WriteBytes(block.data(), block.size(), code, error))
-            return ZyvNetFailIn(L"Cannot write remote file: ", error);
+            return ZyvFailIn(L"Cannot write remote file: ", error);
         lastActivity = CZyvTime::Now();
         return true;
     };
@@ -65,7 +74,7 @@ bool CZyvHttpConnection::WriteWinInet(HINTERNET request, const void* bytes, DWOR
     total += written;
     if (!bWrote) {
         ZyvWinInetErrorText(code, error);
-        return ZyvNetFailIn(L"cannot upload file: ", error);
+        return ZyvFailIn(L"cannot upload file: ", error);
     }
     return written == count || ZyvNetFail(code, error, kZyvNetConnection,
                                           L"written less than expected: %d != %d", count, written);

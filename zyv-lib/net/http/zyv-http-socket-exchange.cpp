@@ -6,7 +6,7 @@
 #include "zyv-lib/net/http/zyv-http-status.h"
 #include "zyv-lib/net/http/zyv-http-text.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
-#include "zyv-lib/portable/util/zyv-osver.h"
+#include "zyv-lib/portable/util/zyv-time.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ CZyvStringA CZyvSocketExchange::MakeRequestLine() const {
 
 bool CZyvSocketExchange::SendBody() {
     const CZyvStringA& text = m_response.requestBody;
-    CZyvHttpUploadSource* source = GetUploadSource();
+    CZyvHttpUploadSource* source = m_response.uploadSource;
     ZyvVerify(!source || text.IsEmpty(), kTwoBodies);
     if (text.GetLength() >= kBodyTextLimit)
         return ZyvNetFail(m_code, m_error, kZyvNetBadInput, L"HTTP string body too long: %lld",
@@ -139,6 +139,8 @@ auto CZyvSocketExchange::ReceiveFinalHead() -> Interruption {
             return RetryOrFail(m_code == kZyvNetClosedEarly, kHeadRetryBound, L"");
         if (m_response.status != kZyvStatusContinue)
             return {};
+        if (!StoreCookies())
+            return RetryOrFail(false, 0, L"");
         if (std::exchange(m_bBodyHeldBack, false) && !SendBody())
             return SendFailed();
     }
@@ -191,10 +193,14 @@ bool CZyvSocketExchange::FinishAnswer() {
         m_socket.CloseQuiet();
 
     m_proxyAuth.NoteStatus(status);
-    if (IsTunnelRequest())
-        return true;
-    m_serverAuth.NoteStatus(status);
-    return m_connection.cookies.Store(m_connection.origin.host, m_response.GetHeader("set-cookie"), m_code,
+    if (!IsTunnelRequest())
+        m_serverAuth.NoteStatus(status);
+    return StoreCookies();
+}
+
+bool CZyvSocketExchange::StoreCookies() {
+    return IsTunnelRequest() ||
+           m_connection.cookies.Store(m_connection.origin.host, m_response.GetHeader("set-cookie"), m_code,
                                       m_error);
 }
 

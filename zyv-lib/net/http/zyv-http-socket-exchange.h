@@ -28,6 +28,7 @@ private:
     bool ReceiveHead();
     Interruption ReceiveBody();
     bool FinishAnswer();
+    bool StoreCookies();
 
     Outcome ActOnStatus();
     Outcome AnswerProxyChallenge();

@@ -4,7 +4,9 @@
 enum ZyvHttpStatus : int {
     kZyvStatusNone = 0,
     kZyvStatusContinue = 100,
+    kZyvStatusOk = 200,
     kZyvStatusNoContent = 204,
+    kZyvStatusMultipleChoices = 300,
     kZyvStatusMovedPermanently = 301,
     kZyvStatusFound = 302,
     kZyvStatusSeeOther = 303,
@@ -19,7 +21,7 @@ enum ZyvHttpStatus : int {
 };
 
 constexpr bool ZyvHttpIsSuccess(int status) {
-    return status >= 200 && status <= 299;
+    return status >= kZyvStatusOk && status < kZyvStatusMultipleChoices;
 }
 
 constexpr bool ZyvHttpIsServerChallenge(int status) {
@@ -27,6 +29,6 @@ constexpr bool ZyvHttpIsServerChallenge(int status) {
 }
 
 constexpr bool ZyvHttpHasNoBody(int status) {
-    return status == kZyvStatusNone || (status >= 100 && status <= 199) || status == kZyvStatusNoContent ||
-           status == kZyvStatusNotModified;
+    return status == kZyvStatusNone || (status >= kZyvStatusContinue && status < kZyvStatusOk) ||
+           status == kZyvStatusNoContent || status == kZyvStatusNotModified;
 }

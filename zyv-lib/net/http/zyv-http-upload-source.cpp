@@ -21,20 +21,20 @@ bool CZyvHttpUploadSource::Open(int& code, CZyvString& error) {
            (!reopenPerBlock || Close(code, error));
 }
 
-bool CZyvHttpUploadSource::ReadBlock(int& bytesRead, int& code, CZyvString& error) {
+bool CZyvHttpUploadSource::ReadBlocks(int blockCount, int& bytesRead, int& code, CZyvString& error) {
     bytesRead = 0;
-    m_block.resize(blockSize);
+    m_block.resize(blockCount * blockSize);
     DWORD count = 0;
     if (reopenPerBlock) {
         constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
         CZyvFileHandle reopened;
         if (!ZyvOpenFileForReadShared(GetName(), kShareAll, reopened, code, error) ||
             !reopened.SetPosition(m_position, code, error) ||
-            !reopened.Read(m_block.data(), blockSize, count, code, error) ||
+            !reopened.Read(m_block.data(), m_block.size(), count, code, error) ||
             !reopened.CloseChecked(code, error))
             return false;
         m_position += count;
-    } else if (!file.Read(m_block.data(), blockSize, count, code, error)) {
+    } else if (!file.Read(m_block.data(), m_block.size(), count, code, error)) {
         return false;
     }
     bytesRead = static_cast<int>(count);

@@ -16,7 +16,10 @@ public:
     // Prepares a send and takes the file's length. A file that is already open is only rewound.
     bool Open(int& code, CZyvString& error);
     // Reads the next bytes into GetBlock(). None read is the end.
-    bool ReadBlock(int& bytesRead, int& code, CZyvString& error);
+    bool ReadBlock(int& bytesRead, int& code, CZyvString& error) {
+        return ReadBlocks(1, bytesRead, code, error);
+    }
+    bool ReadBlocks(int blockCount, int& bytesRead, int& code, CZyvString& error);
     const char* GetBlock() const { return m_block.data(); }
     bool Rewind(int& code, CZyvString& error);
     bool Close(int& code, CZyvString& error);

@@ -44,14 +44,19 @@ auto CZyvWinInetExchange::Attempt() -> Outcome {
     const bool bRead = ReadHead(request.GetHandle()) && ReadBody(request.GetHandle());
     // After a failed send there may be nothing to read, and the send's error says more.
     if (sendError != ERROR_SUCCESS)
-        return ActOnFailedSend(request.GetHandle(), sendError);
-    return bRead ? ActOnAnswer(request.GetHandle(), bRedirectsHeld) : Outcome::Failed;
+        return ActOnFailedSend(request, sendError);
+    if (bRead)
+        return ActOnAnswer(request, bRedirectsHeld);
+    request.Close();
+    m_connection.Close();
+    return Outcome::Failed;
 }
 
 bool CZyvWinInetExchange::CarriesSecrets() const {
-    const auto [user, password] = m_connection.GetCredentials();
+    const auto& [user, password] = m_connection.GetCredentials();
     const CZyvStringA lines = GetCallersLines();
-    return !user.IsEmpty() || !password.IsEmpty() || lines != ZyvHttpWithoutSecretLines(lines) ||
+    return !user.IsEmpty() || !password.IsEmpty() || lines != ZyvHttpWithoutSiteSecrets(lines) ||
+           lines != ZyvHttpWithoutProxySecrets(lines) ||
            (m_connection.cookies.enabled && !m_connection.leftTls);
 }
 
@@ -72,7 +77,7 @@ bool CZyvWinInetExchange::SendOnce(CZyvWinInetRequest& request) {
     const CZyvString lines(GetCallersLines());
     if (m_bBodyDropped)
         return request.SendText(lines, {});
-    CZyvHttpUploadSource* source = GetUploadSource();
+    CZyvHttpUploadSource* source = m_response.uploadSource;
     return source ? request.SendFile(lines, *source) : request.SendText(lines, m_response.requestBody);
 }
 
@@ -129,13 +134,13 @@ bool CZyvWinInetExchange::ReadBody(HINTERNET request) {
             return ZyvNetFail(m_code, m_error, kZyvNetConnection,
                               path.IsEmpty() ? kZyvBodyCutShort : kZyvDownloadCutShort);
     }
-    body.complete = true;
+    body.complete = m_response.status != kZyvStatusNone;
     return true;
 }
 
 // Deciding.
 
-auto CZyvWinInetExchange::ActOnAnswer(HINTERNET request, bool bRedirectsHeld) -> Outcome {
+auto CZyvWinInetExchange::ActOnAnswer(CZyvWinInetRequest& request, bool bRedirectsHeld) -> Outcome {
     if (ZyvHttpIsSuccess(m_response.status))
         return Outcome::Succeeded;
 
@@ -165,7 +170,7 @@ auto CZyvWinInetExchange::ActOnAnswer(HINTERNET request, bool bRedirectsHeld) ->
     return Fail(kZyvNetProtocol, m_answerMessage);
 }
 
-auto CZyvWinInetExchange::ActOnFailedSend(HINTERNET request, DWORD sendError) -> Outcome {
+auto CZyvWinInetExchange::ActOnFailedSend(CZyvWinInetRequest& request, DWORD sendError) -> Outcome {
     if (sendError == ERROR_INTERNET_FORCE_RETRY)
         return AnswerServerChallenge();
     switch (m_response.status) {
@@ -185,22 +190,26 @@ auto CZyvWinInetExchange::AnswerServerChallenge() -> Outcome {
                                                        m_code, m_error));
 }
 
-auto CZyvWinInetExchange::FollowHeldRedirect(HINTERNET request) -> Outcome {
+auto CZyvWinInetExchange::FollowHeldRedirect(CZyvWinInetRequest& request) -> Outcome {
     if (m_response.status != kZyvStatusTemporaryRedirect && m_method != "HEAD") {
         m_method = "GET";
         m_bBodyDropped = true;
     }
     CZyvString location;
     CZyvString fault;
-    if (HdrQueryString(request, HTTP_QUERY_LOCATION, location, fault) && !location.IsEmpty())
+    if (HdrQueryString(request.GetHandle(), HTTP_QUERY_LOCATION, location, fault) && !location.IsEmpty())
         location = ResolveLocation(m_connection.origin, m_target, location);
+    // The connect handle stays while the server does: it holds the proxy's password, which is supplied once.
+    request.Close();
     return Follow(location, fault);
 }
 
-auto CZyvWinInetExchange::FollowRefusedRedirect(HINTERNET request) -> Outcome {
+auto CZyvWinInetExchange::FollowRefusedRedirect(CZyvWinInetRequest& request) -> Outcome {
     CZyvString location;
     CZyvString fault;
-    HdrQueryString(request, HTTP_QUERY_LOCATION, location, fault);
+    HdrQueryString(request.GetHandle(), HTTP_QUERY_LOCATION, location, fault);
+    request.Close();
+    m_connection.winInet.CloseConnectHandle();
     return Follow(ZyvUrlUnescapeUtf8(CZyvStringA(location)), fault);
 }
 
@@ -208,7 +217,6 @@ auto CZyvWinInetExchange::Follow(const CZyvString& location, const CZyvString& f
     CZyvUrl url;
     if (!url.Crack(location))
         return Fail(kZyvNetProtocol, L"Cannot get redirect location: " + fault);
-    m_connection.winInet.CloseConnectHandle();
     bool bMoved;
     return TryAgainFor(L"Redirecting", Redirect(location, url, bMoved));
 }

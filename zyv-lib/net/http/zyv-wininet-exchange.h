@@ -22,11 +22,11 @@ private:
     bool ReadHead(HINTERNET request);
     bool ReadBody(HINTERNET request);
 
-    Outcome ActOnAnswer(HINTERNET request, bool bRedirectsHeld);
-    Outcome ActOnFailedSend(HINTERNET request, DWORD sendError);
+    Outcome ActOnAnswer(CZyvWinInetRequest& request, bool bRedirectsHeld);
+    Outcome ActOnFailedSend(CZyvWinInetRequest& request, DWORD sendError);
     Outcome AnswerServerChallenge();
-    Outcome FollowHeldRedirect(HINTERNET request);
-    Outcome FollowRefusedRedirect(HINTERNET request);
+    Outcome FollowHeldRedirect(CZyvWinInetRequest& request);
+    Outcome FollowRefusedRedirect(CZyvWinInetRequest& request);
     Outcome Follow(const CZyvString& location, const CZyvString& fault);
     // `note` is completed by the status.
     Outcome TryAgainFor(const wchar_t* note, bool bCorrected);

@@ -11,6 +11,8 @@ public:
         : m_connection(connection), m_response(response), m_code(code), m_error(error) {}
 
     bool Open(const CZyvStringA& method, const CZyvStringA& target, bool bFollowRedirects);
+    // Must come before the connection's handles close: those take this one along, and its value is reused.
+    void Close() { m_handle.Close(); }
     HINTERNET GetHandle() const { return m_handle.Get(); }
 
     // These are also true when WinINet refused to send or finish the request, since there may be an answer

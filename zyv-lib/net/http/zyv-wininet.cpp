@@ -4,6 +4,7 @@
 #include "zyv-lib/net/transport/zyv-socket-error.h"
 #include "zyv-lib/net/zyv-net-error.h"
 #include "zyv-lib/portable/io/zyv-file.h"
+#include "zyv-lib/portable/diag/zyv-error-text.h"
 
 #include <algorithm>
 #include <vector>
@@ -107,10 +108,8 @@ CZyvString ZyvWinInetLastErrorText() {
 }
 
 bool HdrQueryString(HINTERNET request, DWORD infoLevel, CZyvString& text, CZyvString& error) {
-    if (!request) {
-        error = L"HdrQueryString: no handle";
-        return false;
-    }
+    if (!request)
+        return ZyvFail(error, L"HdrQueryString: no handle");
     const DWORD failure = QueryText(text, sizeof(wchar_t), [&](wchar_t* buffer, DWORD& size) {
         return HttpQueryInfoW(request, infoLevel, buffer, &size, nullptr);
     });
@@ -123,8 +122,7 @@ bool ZyvHttpQueryNumber(HINTERNET request, DWORD infoLevel, DWORD& number, CZyvS
     DWORD size = sizeof number;
     if (request && HttpQueryInfoW(request, infoLevel | HTTP_QUERY_FLAG_NUMBER, &number, &size, nullptr))
         return true;
-    error = request ? L"cannot get server response" : L"handle not defined";
-    return false;
+    return ZyvFail(error, request ? L"cannot get server response" : L"handle not defined");
 }
 
 bool ZyvWinInetReadAll(HINTERNET request, CZyvStringA& body, int& code, CZyvString& error) {
@@ -149,7 +147,7 @@ bool ZyvWinInetReadToFile(HINTERNET request, const CZyvString& path, int64_t& le
     for (length = 0;;) {
         std::string_view block;
         if (!reader.Read(block, code, error))
-            return ZyvNetFailIn(L"Cannot download remote file: ", error);
+            return ZyvFailIn(L"Cannot download remote file: ", error);
         if (block.empty())
             return file.CloseChecked(code, error);
         if (!file.Write(block.data(), block.size(), code, error))

@@ -6,6 +6,7 @@
 #include "zyv-lib/net/transport/zyv-socket.h"
 #include "zyv-lib/portable/coll/zyv-map.h"
 #include "zyv-lib/windows/SafeRegKey.h"
+#include "zyv-lib/windows/ZyvCom.h"
 #include "zyv-lib/windows/ZyvLocks.h"
 
 namespace {
@@ -24,7 +25,7 @@ public:
               Proxy& proxy, int& code, CZyvString& error) {
         CZyvCritSecLock lock(m_lock);
         if (m_script.IsEmpty() && !FetchScript(scriptUrl, code, error))
-            return ZyvNetFailIn(L"auto-proxy read: ", error);
+            return ZyvFailIn(L"auto-proxy read: ", error);
         if (const auto* known = m_choices.Lookup(host)) {
             proxy = known->value;
             return true;
@@ -55,6 +56,9 @@ private:
         // The script may resolve names, and one that came from a file has not needed a socket yet.
         if (!ZyvSocketStartup(code, error))
             return false;
+        // A crash is reported from any thread. Where this fails, the thread already has COM of the other
+        // kind.
+        const CZyvOleInit ole;
         CZyvProxyScript script;
         if (!script.Init(m_script, error))
             return ZyvNetFail(code, error, kZyvNetBadInput, L"auto-proxy parsing: " + error);
@@ -69,16 +73,8 @@ private:
 
 CAutoConfig g_autoConfig;
 
-CZyvString ReadSetting(const wchar_t* name) {
-    CZyvString value;
-    ZyvRegReadString(value, HKEY_CURRENT_USER, kSettingsKey, name);
-    return value;
-}
-
 bool IsManualProxyEnabled() {
-    DWORD enabled = 0;
-    ZyvRegReadDword(enabled, HKEY_CURRENT_USER, kSettingsKey, L"ProxyEnable");
-    return enabled != 0;
+    return ZyvRegGetDword(HKEY_CURRENT_USER, kSettingsKey, L"ProxyEnable", 0) != 0;
 }
 
 } // namespace
@@ -86,8 +82,8 @@ bool IsManualProxyEnabled() {
 bool ZyvFindProxy(const CZyvStringA& host, int defaultPort, const CZyvStringA& url, CZyvStringA& proxyHost,
                   int& proxyPort, CZyvStringA& /*proxyUser*/, CZyvStringA& /*proxyPassword*/, int& code,
                   CZyvString& error) {
-    const CZyvString scriptUrl = ReadSetting(L"AutoConfigURL");
-    const CZyvString manualSetting = ReadSetting(L"ProxyServer");
+    const CZyvString scriptUrl = ZyvRegGetString(HKEY_CURRENT_USER, kSettingsKey, L"AutoConfigURL");
+    const CZyvString manualSetting = ZyvRegGetString(HKEY_CURRENT_USER, kSettingsKey, L"ProxyServer");
 
     Proxy proxy;
     bool bFound = true;

@@ -4,7 +4,7 @@
 #include "zyv-lib/portable/text/zyv-string.h"
 
 // An auto-config script goes before the manual setting. It is fetched once in the process's life and asked
-// once for each host; running it needs COM on the calling thread. Safe from any thread.
+// once for each host. Safe from any thread, with or without COM.
 // Discovered proxies carry no credentials, so user and password stay as they are.
 bool ZyvFindProxy(const CZyvStringA& host, int defaultPort, const CZyvStringA& url, CZyvStringA& proxyHost,
                   int& proxyPort, CZyvStringA& proxyUser, CZyvStringA& proxyPassword, int& code,

@@ -1,6 +1,7 @@
 #include "zyv-lib/net/proxy/zyv-proxy-script.h"
 
 #include "zyv-lib/net/proxy/zyv-proxy-script-site.h"
+#include "zyv-lib/portable/diag/zyv-error-text.h"
 
 #include <new>
 
@@ -21,10 +22,8 @@ bool CZyvProxyScript::Init(const CZyvStringA& script, CZyvString& error) {
 
 bool CZyvProxyScript::Evaluate(const CZyvStringA& url, const CZyvStringA& host, CZyvStringA& answer,
                                CZyvString& error) {
-    if (!m_site) {
-        error = L"not initialized";
-        return false;
-    }
+    if (!m_site)
+        return ZyvFail(error, L"not initialized");
     const HRESULT hr = m_site->CallFindProxyForURL(url, host, answer);
     if (FAILED(hr))
         error.Format(L"cannot translate: err=%X", hr);

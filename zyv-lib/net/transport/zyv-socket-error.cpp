@@ -2,6 +2,7 @@
 
 #include "zyv-lib/net/zyv-net-error.h"
 #include "zyv-lib/windows/ZyvHolders.h"
+#include "zyv-lib/portable/text/zyv-string-util.h"
 
 #include <winsock2.h>
 
@@ -67,9 +68,7 @@ CZyvString Describe(int socketError) {
         if (row.socketError == socketError)
             return row.text;
     }
-    CZyvString text;
-    text.Format(L"Socket error %d", socketError);
-    return text;
+    return ZyvFormatted(L"Socket error %d", socketError);
 }
 
 ZyvNetError Classify(int socketError) {
@@ -95,11 +94,8 @@ CZyvString ZyvGetModuleErrorText(int errorNumber, const wchar_t* moduleName) {
                         FORMAT_MESSAGE_MAX_WIDTH_MASK | FORMAT_MESSAGE_FROM_SYSTEM |
                         (module ? FORMAT_MESSAGE_FROM_HMODULE : 0);
     CZyvLocalPtr<wchar_t> message;
-    CZyvString text;
     if (FormatMessageW(flags, module, errorNumber, 0, reinterpret_cast<wchar_t*>(message.Receive()), 0,
                        nullptr))
-        text.Format(L"%s(error %d)", message.Get(), errorNumber);
-    else
-        text.Format(L"Error %d (unparsed %d)", errorNumber, GetLastError());
-    return text;
+        return ZyvFormatted(L"%s(error %d)", message.Get(), errorNumber);
+    return ZyvFormatted(L"Error %d (unparsed %d)", errorNumber, GetLastError());
 }

@@ -22,7 +22,7 @@ bool CZyvSocket::Refill(int& code, CZyvString& error) {
 }
 
 bool CZyvSocket::ReceivePlain(int& code, CZyvString& error) {
-    const int count = recv(m_socket, m_receiveBuffer, kBufferSize, 0);
+    const int count = recv(m_socket, m_receiveBuffer.get(), kReceiveBufferSize, 0);
     if (count == SOCKET_ERROR)
         return Abort(WSAGetLastError(), "receiving data", code, error);
     m_receiveLength = count;
@@ -37,7 +37,7 @@ bool CZyvSocket::ReceiveBlock(int64_t maxCount, std::string_view& block, bool& b
         return false;
     bClosed = m_receiveLength == 0;
     const int count = static_cast<int>(std::clamp<int64_t>(maxCount, 0, m_receiveLength - m_readPosition));
-    block = std::string_view(m_receiveBuffer + m_readPosition, count);
+    block = std::string_view(m_receiveBuffer.get() + m_readPosition, count);
     m_readPosition += count;
     return true;
 }
@@ -56,7 +56,7 @@ bool CZyvSocket::ReadLine(CZyvStringA& line, bool& bClosed, int& code, CZyvStrin
     for (bool bAfterCr = false;;) {
         char byte = 0;
         if (!ReceiveByte(byte, bClosed, code, error))
-            return ZyvNetFailIn(L"receiving line: ", error);
+            return ZyvFailIn(L"receiving line: ", error);
         if (bClosed || byte == '\n')
             return true;
 
@@ -76,7 +76,7 @@ bool CZyvSocket::ReadTail(CZyvStringA& text, int& code, CZyvString& error) {
         std::string_view block;
         if (!ReceiveBlock(kBufferSize, block, bClosed, code, error) ||
             !ZyvAppendReceived(text, block, code, error))
-            return ZyvNetFailIn(L"getting tail: ", error);
+            return ZyvFailIn(L"getting tail: ", error);
     }
     return true;
 }

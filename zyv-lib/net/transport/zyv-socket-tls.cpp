@@ -86,15 +86,15 @@ bool CZyvSocket::ReceiveTls(int& code, CZyvString& error) {
     if (!m_ssl)
         return ZyvNetFail(code, error, kZyvNetBadInput, kNoTlsConnection);
     ClearErrors();
-    const int count = SSL_read(m_ssl.get(), m_receiveBuffer, kBufferSize);
+    const int count = SSL_read(m_ssl.get(), m_receiveBuffer.get(), kReceiveBufferSize);
     const int socketError = WSAGetLastError();
 
     switch (SSL_get_error(m_ssl.get(), count)) {
     case SSL_ERROR_NONE: m_receiveLength = count; return true;
     case SSL_ERROR_ZERO_RETURN: return true;
     case SSL_ERROR_SYSCALL:
-        // A silent peer has not closed: taking it so would pass a cut body off as whole.
-        return socketError != WSAETIMEDOUT ||
+        // Neither silence nor a reset is a close: taking it so would pass a cut body off as whole.
+        return socketError == 0 ||
                ZyvSocketErrorText(socketError, "receiving data", GetPeerText(), code, error);
     case SSL_ERROR_WANT_X509_LOOKUP: return ZyvNetFail(code, error, kZyvNetProtocol, kCertificateRequired);
     default:

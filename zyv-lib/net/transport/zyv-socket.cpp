@@ -2,6 +2,7 @@
 #include "zyv-lib/net/transport/zyv-socket.h"
 
 #include "zyv-lib/net/transport/zyv-socket-error.h"
+#include "zyv-lib/portable/text/zyv-string-util.h"
 
 #include <algorithm>
 #include <atomic>
@@ -63,9 +64,7 @@ void CZyvSocket::Reset(bool bClearStop) {
 }
 
 CZyvString CZyvSocket::GetPeerText() const {
-    CZyvString text;
-    text.Format(L"%S:%d", m_peerName.GetString(), m_port);
-    return text;
+    return ZyvFormatted(L"%S:%d", m_peerName.GetString(), m_port);
 }
 
 bool CZyvSocket::Connect(const CZyvStringA& host, int port, bool bUseTls, int& code, CZyvString& error) {

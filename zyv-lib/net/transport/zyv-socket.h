@@ -126,7 +126,10 @@ private:
     std::unique_ptr<ssl_st, SslDeleter> m_ssl;
     sockaddr_in m_address = {};
 
-    char m_receiveBuffer[kBufferSize];
+    // Large, so that a fast download takes few system calls; and therefore not on the stack with the rest.
+    static constexpr int kReceiveBufferSize = 8 * kBufferSize;
+    const std::unique_ptr<char[]> m_receiveBuffer =
+        std::make_unique_for_overwrite<char[]>(kReceiveBufferSize);
     int m_receiveLength = 0;
     int m_readPosition = 0;
 

@@ -132,11 +132,23 @@ bool IsKeyMismatch(unsigned long sslError) {
 
 bool ZyvSslReadFileBio(const CZyvString& path, CZyvBio& bio, CZyvStringA& buffer, int& code,
                        CZyvString& error) {
-    if (!ZyvReadWholeFile(path, buffer, code, error))
+    constexpr wchar_t kNoMemory[] = L"memory allocation failed";
+    CZyvFileHandle file;
+    int64_t size = 0;
+    if (!ZyvOpenFileForRead(path, file, code, error) || !file.GetSize(size, code, error))
         return false;
+
+    char* bytes = size <= INT_MAX ? buffer.GetBuffer(static_cast<int>(size)) : nullptr;
+    if (!bytes)
+        return ZyvNetFail(code, error, kZyvNetBadInput, kNoMemory);
+    DWORD count = 0;
+    if (!file.Read(bytes, static_cast<DWORD>(size), count, code, error))
+        return false;
+    buffer.ReleaseBuffer(static_cast<int>(count));
+
     bio.Reset(BIO_new_mem_buf(buffer.GetString(), buffer.GetLength()));
     if (!bio)
-        return ZyvNetFail(code, error, kZyvNetBadInput, L"memory allocation failed");
+        return ZyvNetFail(code, error, kZyvNetBadInput, kNoMemory);
     BIO_set_mem_eof_return(bio.Get(), 0);
     return true;
 }

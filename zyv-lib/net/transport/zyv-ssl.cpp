@@ -6,6 +6,7 @@
 #include "zyv-lib/net/zyv-progress.h"
 #include "zyv-lib/portable/io/zyv-path.h"
 #include "zyv-lib/windows/ZyvLocks.h"
+#include "zyv-lib/portable/diag/zyv-error-text.h"
 
 #include <openssl/rand.h>
 
@@ -72,9 +73,11 @@ bool ZyvSslInit(CZyvProgressCallback* callback, int& code, CZyvString& error) {
         return true;
     }
 
-    // An exit handler would outlive this DLL.
-    OPENSSL_init_ssl(
-        OPENSSL_INIT_NO_ATEXIT | OPENSSL_INIT_LOAD_SSL_STRINGS | OPENSSL_INIT_LOAD_CRYPTO_STRINGS, nullptr);
+    // An exit handler would outlive this DLL. A configuration file could weaken our contexts; unless told not
+    // to, OpenSSL reads the one that OPENSSL_CONF names, or one at a path that any user may create.
+    OPENSSL_init_ssl(OPENSSL_INIT_NO_ATEXIT | OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_LOAD_SSL_STRINGS |
+                         OPENSSL_INIT_LOAD_CRYPTO_STRINGS,
+                     nullptr);
     RAND_poll();
     ZyvVerify(!g_pFirstContext, kHalfInitialized);
 
@@ -102,10 +105,8 @@ bool ZyvSslCheckServer(const SSL* ssl, const CZyvStringA& host, CZyvString& erro
         return false;
     }
     const X509* certificate = SSL_get0_peer_certificate(ssl);
-    if (!certificate) {
-        error = L"Cannot get server certificate";
-        return false;
-    }
+    if (!certificate)
+        return ZyvFail(error, L"Cannot get server certificate");
     const CZyvStringA name = GetFirstCommonName(certificate);
     if (ZyvSslNameMatchesHost(name.View(), host))
         return true;

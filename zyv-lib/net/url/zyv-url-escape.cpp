@@ -6,6 +6,7 @@
 namespace {
 
 constexpr ZyvAssertSite kEscapeDidNotFit{"zyv-url", 317};
+constexpr size_t kEscapeLength = 3;
 constexpr int kRoomPerByte = 6;
 
 bool BreaksRequestLine(int byte) {
@@ -56,10 +57,14 @@ bool ZyvUrlCharNeedsEscape(int character) {
 bool ZyvUrlEscapeA(const char* input, char* output, int& length, int size) {
     const CZyvStringA escaped = Escape(input, ZyvUrlCharNeedsEscape);
     length = escaped.GetLength();
-    if (length >= size)
+    if (size <= 0)
         return false;
-    std::memcpy(output, escaped.GetString(), length + 1);
-    return true;
+
+    std::string_view fitting = escaped.View().substr(0, size - 1);
+    if (const size_t last = fitting.rfind('%'); last != fitting.npos && last + kEscapeLength > fitting.size())
+        fitting = fitting.substr(0, last);
+    output[fitting.copy(output, fitting.size())] = '\0';
+    return length < size;
 }
 
 CZyvStringA ZyvUrlEscapeString(const CZyvStringA& text) {

@@ -7,6 +7,7 @@
 bool ZyvUrlCharNeedsEscape(int character);
 
 // `length` receives what the whole result needs, without its terminator, also when it does not fit.
+// The output then holds as much as fits, with no escape cut.
 bool ZyvUrlEscapeA(const char* input, char* output, int& length, int size);
 CZyvStringA ZyvUrlEscapeString(const CZyvStringA& text);
 // Without bUtf8 the text is narrowed instead: characters above U+00FF become "?".

@@ -3,7 +3,7 @@
 #include "zyv-lib/net/url/zyv-url-escape.h"
 #include "zyv-lib/net/url/zyv-url-text.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
-#include "zyv-lib/portable/util/zyv-osver.h"
+#include "zyv-lib/portable/io/zyv-path.h"
 
 #include <algorithm>
 

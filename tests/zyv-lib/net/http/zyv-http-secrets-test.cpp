@@ -39,6 +39,8 @@ TEST_CASE("the answer's log line masks its secrets and leaves out the routine he
         {"set-cookie", "s=1; s=2", "set-cookie=...|"},
         {"authentication-info", "from-PP='s'", "authentication-info=...|"},
         {"location", "http://user:s@host/a", "location=http://...@host/a|"},
+        {"location", "//user:s@s@host", "location=//...@host|"},
+        {"location", "http:user:s@host/a//b", "location=http:...@host/a//b|"},
         {"location", "http://host/a@b", "location=http://host/a@b|"},
     };
     for (const auto& [name, value, shown] : cases) {
@@ -49,7 +51,7 @@ TEST_CASE("the answer's log line masks its secrets and leaves out the routine he
 }
 
 TEST_CASE("another site gets the caller's lines without Authorization and Cookie") {
-    CHECK(ZyvHttpWithoutSecretLines("authorization: s\r\n s\r\nX-Cookie: 1\r\nCOOKIE:s\r\nAccept: a\r\n"
+    CHECK(ZyvHttpWithoutSiteSecrets("authorization: s\r\n s\r\nX-Cookie: 1\r\nCOOKIE:s\r\nAccept: a\r\n"
                                     "Authorization : s\r\n") == "X-Cookie: 1\r\nAccept: a\r\n");
 }
 
@@ -64,6 +66,8 @@ TEST_CASE("secrets stay within a site, and never go from https to http") {
         {L"https://a.example/", L"http://a.example/", false},
         {L"http://a.example/", L"http://b.example/", false},
         {L"http://a.co.uk/", L"http://b.co.uk/", false},
+        {L"http://cgi-shop.example/", L"http://wwwevil.example/", false},
+        {L"http://cgi-shop.example/", L"http://www.cgi-shop.example/", true},
         {L"http://a.example./", L"http://b.example./", false},
         {L"http://a.example/", L"http://a.example;.b.example/", false},
         {L"http://127.0.0.1/", L"http://127.0.0.2/", false},

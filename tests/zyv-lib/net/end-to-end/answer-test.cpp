@@ -1,0 +1,201 @@
+// How answers are read: the odd, the malformed, the cut and the huge.
+// Time-out: 300
+#include "tests/support/temp-folder.h"
+#include "tests/zyv-lib/net/end-to-end/fetch.h"
+
+namespace {
+
+const std::string kOk = "HTTP/1.1 200 OK\r\n";
+const std::string kChunked = kOk + "Transfer-Encoding: Chunked\r\n\r\n";
+
+// Leaves the process no 32 MiB of its address space in one piece.
+class CScarceMemory {
+public:
+    CScarceMemory() {
+        while (void* block = VirtualAlloc(nullptr, 16 << 20, MEM_RESERVE, PAGE_NOACCESS))
+            m_blocks.emplace_back(block);
+        m_blocks.pop_back();
+    }
+
+private:
+    static void Release(void* block) { VirtualFree(block, 0, MEM_RELEASE); }
+
+    std::vector<CZyvHolder<void*, Release>> m_blocks;
+};
+
+} // namespace
+
+TEST_CASE("heads are read by the letter") {
+    const std::pair<std::string, std::string> cases[] = {
+        {"HTTP/1.0 200\nContent-Length:\t2 \t\r\r\n\nokay", "ok"},
+        {kOk + "\r\nuntil the end", "until the end"},
+        {"HTTP/1.1 204 No Content\r\n\r\nstray", ""},
+        {kOk + "Content-Length: 1\r\nTransfer-Encoding: chunked\r\nContent-Length: "
+               "x\r\n\r\n2\r\nok\r\n0\r\n\r\n",
+         "ok"},
+        {kOk + "A:" + std::string(8188, 'a') + "\r\n\r\nok", "ok"},
+        {kOk + "A:" + std::string(8189, 'a') + "\r\n\r\nok", "error 7: line too long"},
+        {"HTTP/2 200 OK\r\n\r\n", "error 7: Bad HTTP header Status-Line: 'HTTP/2 200 OK'"},
+        {"HTTP/1.1 200OK\r\n\r\n", "error 7: Bad HTTP header Status-Line: 'HTTP/1.1 200OK'"},
+        {"\r\n" + kOk + "\r\n", "error 7: No HTTP Request-Line/Status-Line received"},
+        {kOk + "No Colon\r\n\r\n", "error 7: Bad HTTP header line: 'no colon'"},
+        {kOk + "A: b\rc\r\n\r\n", "error 7: No LF after CR at the end of line of HTTP header"},
+        {kOk + "A: b", "error 3: socket closed while receiving HTTP header"},
+        {kOk + "Content-Length: 0\r\nContent-Length: 0\r\n\r\n",
+         "error 7: Duplicate Content-Length line in HTTP header"},
+        {kOk + "Content-Length: 1073741824x\r\n\r\n", "error 7: Bad Content-Length HTTP header: 1073741824x"},
+        {kOk + "Content-Length: 18446744073709551618\r\n\r\nok",
+         "error 7: Bad Content-Length HTTP header: 18446744073709551618"},
+        {kOk + "Content-Length: 9223372036854775807\r\n\r\nok",
+         "error 7: Bad Content-Length HTTP header: 9223372036854775807"},
+        {kOk + "Content-Length: 9223372036854775806\r\n\r\n0\r\n\r\n",
+         "error 7: Bad Content-Length HTTP header: 9223372036854775806"},
+        {"HTTP/1.1 4294967496 OK\r\n\r\n", "error 7: Bad HTTP header Status-Line: 'HTTP/1.1 4294967496 OK'"},
+    };
+    CScriptedServer server;
+    for (const auto& [answer, outcome] : cases) {
+        server.Play({{answer, Then::kClose}});
+        CHECK(Fetch(server.Url()).Get() == outcome);
+        CHECK(server.Requests().size() == 1);
+    }
+}
+
+TEST_CASE("a body is complete only when all of it came") {
+    const std::string inMemory = ": Receiving body: ";
+    const std::string inFile = ": Cannot download file: ";
+    const struct {
+        std::string answer;
+        std::string toMemory;
+        std::string toFile;
+    } cases[] = {
+        {kChunked + "2 \r\nhe\r\nA\r\nllo, world\r\n0\r\n\r\n", "hello, world", "hello, world"},
+        {kOk + "\r\nuntil the end", "until the end", "until the end"},
+        {kOk + "Content-Length: 3\r\n\r\nab",
+         "error 3" + inMemory + "socket closed while receiving message body",
+         "error 3" + inFile + "Premature end of file while reading remote file"},
+        {kChunked + "3\r\nab", "error 3" + inMemory + "socket closed while receiving message body",
+         "error 3" + inFile + "Premature end of file while reading remote file"},
+        {kChunked + "2\r\nab\r\n", "error 3" + inMemory + "socket closed while receiving chunked content",
+         "error 3" + inFile + "socket closed while receiving chunked body"},
+        {kChunked + "2;x=1\r\nab\r\n0\r\n\r\n", "error 7" + inMemory + "bad chunk length: 2;x=1",
+         "error 7" + inFile + "bad chunk length: 2;x=1"},
+        {kChunked + "0\r\nTrailer: 1\r\n\r\n", "error 7" + inMemory + "bad chunk closing: Trailer: 1",
+         "error 7" + inFile + "bad chunk closing: Trailer: 1"},
+        {kChunked + "10000000000000000\r\n\r\n", "error 7" + inMemory + "bad chunk length: 10000000000000000",
+         "error 7" + inFile + "bad chunk length: 10000000000000000"},
+        {kChunked + "7ffffffffffffffe\r\n", "error 7" + inMemory + "bad chunk length: 7ffffffffffffffe",
+         "error 7" + inFile + "bad chunk length: 7ffffffffffffffe"},
+        {kChunked + "40000000\r\n", "error 5" + inMemory + "chunk too long: 1073741824",
+         "error 3" + inFile + "Premature end of file while reading remote file"},
+    };
+    CScriptedServer server;
+    const CTempFolder folder;
+    for (const auto& [answer, toMemory, toFile] : cases) {
+        CAPTURE(answer);
+        server.Play({{answer, Then::kClose}});
+        Fetch memory(server.Url());
+        CHECK(memory.Get() == toMemory);
+        CHECK(memory.response.body.complete == !toMemory.starts_with("error"));
+
+        Fetch file(server.Url());
+        file.response.body.filePath = folder.PathOf(L"body").c_str();
+        const std::string failure = file.Get();
+        CHECK((failure.empty() ? folder.Read(L"body") : failure) == toFile);
+        CHECK(file.response.body.complete == failure.empty());
+    }
+}
+
+TEST_CASE("a body that WinINet delivers short is no success") {
+    CScriptedServer server({{kOk + "Content-Length: 3\r\n\r\nab", Then::kClose}});
+    Fetch fetch(server.Url(), Transport::kWinInet);
+    const CTempFolder folder;
+    SUBCASE("in memory") {}
+    SUBCASE("in a file") {
+        fetch.response.body.filePath = folder.PathOf(L"body").c_str();
+    }
+    CHECK(fetch.Get() == StartsWith{"error 3: "});
+    CHECK_FALSE(fetch.response.body.complete);
+}
+
+TEST_CASE("a body without end fails when memory runs out") {
+    const Transport transport = EachTransport();
+    CScriptedServer server;
+    for (const std::string& head : {kChunked, kOk + "\r\n"}) {
+        server.Play({{head, Then::kFlood}});
+        Fetch fetch(server.Url(), transport);
+        const CScarceMemory scarce;
+        CHECK(fetch.Get().substr(0, 200) == StartsWith{"error 5: "});
+        CHECK_FALSE(fetch.response.body.complete);
+    }
+}
+
+TEST_CASE("a body of 32 MiB goes to a temporary file, which the caller must have accepted") {
+    const Transport transport = EachTransport();
+    const std::string body(0x2000000, 'x');
+    CScriptedServer server({Ok(body)});
+    CHECK(Fetch(server.Url(), transport).Get().substr(0, 200) ==
+          "error 5: Response body is too long for memory, 33554432 bytes");
+
+    Fetch accepting(server.Url(), transport);
+    accepting.response.acceptBodyInFile = true;
+    REQUIRE(accepting.Get().substr(0, 200) == "");
+    const std::wstring path = accepting.response.body.filePath.GetString();
+    CHECK(std::filesystem::file_size(path) == body.size());
+    accepting.response.Reset();
+    CHECK_FALSE(std::filesystem::exists(path));
+
+    server.Play({Ok(body.substr(1))});
+    CHECK(Fetch(server.Url(), transport).Get().size() == body.size() - 1);
+}
+
+TEST_CASE("a download reports each block against the whole, and can be stopped") {
+    CScriptedServer server({Ok(Noise(0x14000))});
+    const CTempFolder folder;
+    Fetch fetch(server.Url());
+    fetch.response.body.filePath = folder.PathOf(L"body").c_str();
+    fetch.response.reportProgress = true;
+    SUBCASE("in per cent") {
+        fetch.callback.divisor = 1000;
+        fetch.callback.multiplier = 100;
+        CHECK(fetch.Get() == "");
+        CHECK(fetch.callback.received == std::vector<int64_t>{0, 40, 80});
+    }
+    SUBCASE("stopped") {
+        fetch.callback.refusedFrom = 0x10000;
+        CHECK(fetch.Get() == "error 42: Cannot download file: enough");
+        CHECK(fetch.callback.received == std::vector<int64_t>{-1, 0x8000, 0x10000});
+    }
+}
+
+TEST_CASE("headers are folded and joined, and our own server's are understood") {
+    const Transport transport = EachTransport();
+    CScriptedServer server(
+        {Ok("ok", "X-Twice: a;\r\nx-TWICE:  b \r\nConnection: close\r\nX-Zyv-Session: s1\r\n"
+                  "X-Zyv-Seqno: 17\r\nServer: ZyvSocket/9.2.2.1 beta\r\n")});
+    Fetch fetch(server.Url(), transport);
+    REQUIRE(fetch.Get() == "ok");
+    CHECK(fetch.Header("x-twice") == "a; b");
+    CHECK(fetch.Header("connection") == "");
+    CHECK(fetch.Header("content-length") == "");
+    CHECK(fetch.response.sessionId.View() == "s1");
+    CHECK(fetch.response.sequenceNumber == 17);
+    if (transport == Transport::kSockets)
+        CHECK(fetch.response.serverName.View() == "ZyvSocket/9.2.2.1 beta");
+}
+
+TEST_CASE("a server can word and number its own failure") {
+    const Transport transport = EachTransport();
+    const std::pair<Reply, const char*> cases[] = {
+        {Answer("507 Full"), "error 8: Server says: Full ("},
+        {Answer("500 Oops", "Reason: quota\r\nX-Zyv-Err: 8\r\n"), "error 8: server said: quota"},
+        {Answer("500 Oops", "X-Zyv-Err: 4\r\n"), "error 7: Server says: Oops ("},
+        {Answer("500 Oops", "X-Zyv-Err: 0\r\n"), "error 0: Server says: Oops ("},
+        {Answer("507 Full", "X-Zyv-Err: many\r\n"), "error 7: Server says: Full ("},
+        {Ok("ok", "Reason: none\r\nX-Zyv-Err: 8\r\nX-Zyv-Seqno: x\r\n"), "ok"},
+    };
+    CScriptedServer server;
+    for (const auto& [reply, outcome] : cases) {
+        server.Play({reply});
+        CHECK(Fetch(server.Url(), transport).Get() == StartsWith{outcome});
+    }
+}

@@ -1,0 +1,193 @@
+// Runs under: tests/support/web/with-servers --
+// Where redirects lead, and which secrets and cookies go along.
+#include "tests/support/temp-folder.h"
+#include "tests/zyv-lib/net/end-to-end/fetch.h"
+#include "zyv-lib/net/http/zyv-http-cookies.h"
+
+namespace {
+
+constexpr char kAnnsBasic[] = "Basic YW5uOnNlY3JldA=="; // ann:secret
+
+struct CookieFolder : CTempFolder {
+    CookieFolder() { ZyvGetCookieFolder() = Path().c_str(); }
+    ~CookieFolder() { ZyvGetCookieFolder().Empty(); }
+};
+
+// WinINet remembers passwords and cookies for each host, so the tests that give it any use a new one.
+std::string FreshAddress() {
+    static int count = 0;
+    return "127.0.1." + std::to_string(++count);
+}
+
+std::string FetchWithCookies(const std::string& url) {
+    Fetch fetch(url);
+    fetch.request.useCookies = fetch.request.useCookieFiles = true;
+    return fetch.Get();
+}
+
+// Signs in at `home`, which then sends us to `away`, which asks for a password too.
+void CheckNoSecretReaches(CScriptedServer& away, CScriptedServer& home, Transport transport) {
+    away.Play({Challenge("Basic realm=\"r\"")});
+    const Reply leave = Redirect(away.Url("/away"), "Set-Cookie: given=secret\r\n");
+    Fetch fetch(home.Url(), transport);
+    SUBCASE("the caller's lines") {
+        fetch.response.requestHeaders =
+            "authorization: Bearer secret\r\nCookie: own=secret\r\nProxy-Authorization: Basic secret\r\n";
+        home.Play({leave});
+    }
+    SUBCASE("cookies") {
+        fetch.request.useCookies = true;
+        home.Play({Redirect(home.Url("/next"), "Set-Cookie: early=secret\r\n"), leave});
+    }
+    SUBCASE("user and password") {
+        fetch.As(L"ann", L"secret");
+        home.Play({Challenge("Basic realm=\"r\""), leave});
+    }
+    fetch.response.requestHeaders += "X-Harmless: 1\r\n";
+    CHECK(fetch.Get() == StartsWith{"error 2: "});
+
+    REQUIRE_FALSE(home.Requests().empty());
+    const std::string homeHead = home.Requests().back().head;
+    CHECK((Holds(homeHead, "secret") || Holds(homeHead, kAnnsBasic)));
+    REQUIRE_FALSE(away.Requests().empty());
+    for (const ReceivedRequest& request : away.Requests()) {
+        INFO(request.head);
+        CHECK(request.Header("X-Harmless") == "1");
+        CHECK_FALSE(Holds(request.head, "secret"));
+        CHECK_FALSE(Holds(request.head, kAnnsBasic));
+    }
+}
+
+} // namespace
+
+TEST_CASE("a redirect on the same server keeps the connection, the method and the body") {
+    CScriptedServer server;
+    server.Play({Answer("301 Moved", "Location: " + server.Url("/one?a=b#c") + "\r\n", "ignored"),
+                 Answer("307 Elsewhere", "Location: " + server.Url("") + "\r\n"), Ok()});
+    CHECK(Fetch(server.Url("/start")).Post("body") == "ok");
+    const auto requests = server.Requests();
+    CHECK(requests.at(1).Line() == "POST /one?a=b HTTP/1.1");
+    CHECK(requests.at(2).Line() == "POST / HTTP/1.1");
+    CHECK(requests.at(2).body == "body");
+    CHECK(requests.at(2).connection == 0);
+}
+
+TEST_CASE("redirects that lead nowhere") {
+    const CLoopbackPort dead(false);
+    CScriptedServer server;
+    const std::pair<Reply, std::string> cases[] = {
+        {Answer("302 Found"), "error 7: Cannot get redirect location"},
+        {Redirect("/relative"), "error 7: Cannot parse redirect URL"},
+        {Redirect("http://127.0.0.1:" + std::to_string(server.Port() + 65536)),
+         "error 7: Cannot parse redirect URL"},
+        {Redirect("http://" + dead.Text()),
+         "error 3: when redirecting: [connecting " + dead.Text() + "]: Connection refused"},
+        {Answer("303 See Other", "Location: " + server.Url() + "\r\n"),
+         "error 7: Server says: See Other (status code 303)"},
+    };
+    for (const auto& [reply, outcome] : cases) {
+        server.Play({reply, Ok()});
+        CHECK(Fetch(server.Url()).Get() == outcome);
+    }
+}
+
+TEST_CASE("a circle ends after five attempts, of which three are logged") {
+    CScriptedServer one, other({Redirect(one.Url())});
+    one.Play({Redirect(other.Url())});
+    Fetch fetch(one.Url());
+    CHECK(fetch.Get() == "error 7: [redirecting]: " + TooManyAttempts());
+    CHECK(one.Requests().size() + other.Requests().size() == 5);
+    const std::string round = "2 Redirecting to " + other.Url() + "\n";
+    CHECK(fetch.callback.Logged("]\n" + round + "2 Redirecting to " + one.Url() + "\n" + round + "3 CRsp"));
+
+    CHECK(Fetch(one.Url(), Transport::kWinInet).As(L"ann", L"secret").Get() ==
+          "error 7: Redirecting (code 302)" + TooManyAttempts());
+}
+
+TEST_CASE("no location breaks the request line") {
+    const Transport transport = EachTransport();
+    CScriptedServer server;
+    for (const wchar_t* user : {L"", L"ann"}) {
+        server.Play({Redirect(server.Url("/a b%0D%0AX-Evil:%201")), Ok()});
+        CHECK(Fetch(server.Url(), transport).As(user, L"").Get() == "ok");
+        CHECK(server.Requests().back().Line() == "GET /a%20b%0D%0AX-Evil:%201 HTTP/1.1");
+    }
+}
+
+TEST_CASE("a redirect to another site carries no secret") {
+    CScriptedServer home({}, FreshAddress()), away({}, FreshAddress());
+    SUBCASE("over sockets") {
+        CheckNoSecretReaches(away, home, Transport::kSockets);
+    }
+    SUBCASE("over WinINet") {
+        CheckNoSecretReaches(away, home, Transport::kWinInet);
+    }
+}
+
+TEST_CASE_FIXTURE(TrustedByWinInet, "a redirect from https to http carries no secret") {
+    const CookieFolder folder;
+    CScriptedServer home({}, "localhost"), away({}, "localhost");
+    home.SetCertificate("localhost.pem");
+    home.UseTls();
+    SUBCASE("over sockets") {
+        CheckNoSecretReaches(away, home, Transport::kSockets);
+    }
+    SUBCASE("over WinINet") {
+        CheckNoSecretReaches(away, home, Transport::kWinInet);
+    }
+    SUBCASE("not from the site's cookie file either") {
+        away.Play({Ok()});
+        home.Play({Redirect(away.Url(), "Set-Cookie: given=secret\r\n")});
+        CHECK(FetchWithCookies(home.Url()) == "ok");
+        CHECK(folder.Read(L"localhost.txt") == "given=secret");
+        CHECK(away.Requests().at(0).Header("Cookie") == "");
+    }
+}
+
+TEST_CASE("within a site, the password and the cookies go along") {
+    const std::string address = FreshAddress();
+    CScriptedServer next({Challenge("Basic realm=\"r\""), Ok()}, address);
+    CScriptedServer first({Redirect(next.Url(), "Set-Cookie: a=1; Path=/\r\n")}, address);
+    Fetch fetch(first.Url(), EachTransport());
+    fetch.request.useCookies = true;
+    CHECK(fetch.As(L"ann", L"secret").Get() == "ok");
+    CHECK(next.Requests().back().Header("Authorization") == kAnnsBasic);
+    CHECK(next.Requests().back().Header("Cookie") == "a=1");
+}
+
+TEST_CASE("cookies are off unless asked for") {
+    CScriptedServer server({}, FreshAddress());
+    server.Play({Redirect(server.Url("/next"), "Set-Cookie: a=1\r\n"), Ok()});
+    CHECK(Fetch(server.Url(), EachTransport()).Get() == "ok");
+    CHECK(server.Requests().at(1).Header("Cookie") == "");
+}
+
+TEST_CASE_FIXTURE(CookieFolder, "each site has its own cookie file") {
+    CScriptedServer other({Ok("ok", "Set-Cookie: theirs=3\r\n")}, "127.0.0.2");
+    CScriptedServer home({Ok("ok", "Set-Cookie: mine=1; secure\r\n"), Redirect(other.Url())});
+    Write(L"127.0.0.2.txt", "theirs=2");
+    CHECK(FetchWithCookies(home.Url()) == "ok");
+    CHECK(FetchWithCookies(home.Url()) == "ok");
+    CHECK(home.Requests().at(1).Header("Cookie") == "mine=1");
+    CHECK(other.Requests().at(0).Header("Cookie") == "theirs=2");
+    CHECK(Read(L"localhost.txt") == "mine=1");
+    CHECK(Read(L"127.0.0.2.txt") == "theirs=3");
+
+    ZyvGetCookieFolder() = PathOf(L"localhost.txt").c_str();
+    CHECK(FetchWithCookies(other.Url()) == StartsWith{"error 5: writing cookie: "});
+}
+
+TEST_CASE_FIXTURE(CookieFolder, "a site that is named like a device has no cookie file") {
+    CZyvHttpCookies cookies;
+    cookies.enabled = cookies.useFiles = true;
+    // Below a file nothing can be written, so only a host without a cookie file succeeds.
+    ZyvGetCookieFolder() = Write(L"no-folder", "").c_str();
+    const std::pair<const char*, bool> cases[] = {
+        {"www.aux.example", false}, {"COM1.example", false}, {"nul", false}, {"com10.example", true}};
+    for (const auto& [host, bHasFile] : cases) {
+        int code = 0;
+        CZyvString error;
+        cookies.Forget();
+        CHECK_MESSAGE(cookies.Store(host, "a=1", code, error) == !bHasFile, std::string(host));
+    }
+}

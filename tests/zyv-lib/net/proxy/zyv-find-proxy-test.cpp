@@ -1,0 +1,97 @@
+#include "zyv-lib/net/proxy/zyv-find-proxy.h"
+
+#include "tests/support/loopback-port.h"
+#include "tests/support/private-registry.h"
+#include "tests/support/temp-folder.h"
+#include "tests/zyv-lib/net/net-outcome.h"
+#include "zyv-lib/net/proxy/zyv-proxy-choice.h"
+
+namespace {
+
+constexpr wchar_t kSettings[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+
+struct ProxyFixture : NetOutcome {
+    // ":0" is a direct connection.
+    std::string Choice(bool bResult) const {
+        return bResult ? std::string(proxyHost.View()) + ":" + std::to_string(proxyPort) : Outcome(false);
+    }
+
+    std::string Find(const char* host, const char* url) {
+        CZyvStringA user;
+        CZyvStringA password;
+        return Choice(ZyvFindProxy(host, 80, url, proxyHost, proxyPort, user, password, code, error));
+    }
+
+    CPrivateRegistry registry;
+    CZyvStringA proxyHost = "stale";
+    int proxyPort = 1;
+};
+
+} // namespace
+
+TEST_CASE_FIXTURE(ProxyFixture, "the manual setting counts when it is enabled, by the URL's scheme") {
+    CHECK(Find("h", "http://h/") == ":0");
+    registry.SetString(kSettings, L"ProxyServer", L"p:1");
+    CHECK(Find("h", "http://h/") == ":0");
+
+    registry.SetDword(kSettings, L"ProxyEnable", 1);
+    const struct {
+        const wchar_t* setting;
+        const char* url;
+        std::string choice;
+    } cases[] = {
+        {L"p:3128", "https://h/", "p:3128"},
+        {L"http=a:1;HTTPS=b:2;https=c:3", "https://h/", "b:2"},
+        {L"junk;https=b:2;http=a:1", "no url", "a:1"},
+        {L"http=a:1;https=b:2", "ftp://h/", ":0"},
+        {L"p", "http://h/", "5 cannot parse found proxy p"},
+        {L"http=:1", "http://h/", "5 cannot parse found proxy :1"},
+        {L"p:65616", "http://h/", "5 cannot parse found proxy p:65616"},
+    };
+    for (const auto& [setting, url, choice] : cases) {
+        registry.SetString(kSettings, L"ProxyServer", setting);
+        CHECK(Find("h", url) == choice);
+    }
+}
+
+TEST_CASE_FIXTURE(ProxyFixture, "of a script's answer, the first entry that works is chosen") {
+    const CLoopbackPort live;
+    const CLoopbackPort dead(false);
+    const std::string split = "PROXY 127.0.0.1 \r\nX:" + std::to_string(live.Number());
+    const std::pair<std::string, std::string> cases[] = {
+        {"PROXY " + dead.Text() + "; SOCKS s:1 ;; proxy " + live.Text() + "; DIRECT", live.Text()},
+        {"PROXY " + dead.Text() + "; Direct; PROXY " + live.Text(), ":0"},
+        {"PROXY 127.0.0.1", live.Text()},
+        {"SOCKS s:1", "5 none of proxies respond: SOCKS s:1"},
+        {split, "5 none of proxies respond: " + split},
+        {"", "5 none of proxies respond: "},
+    };
+    for (const auto& [answer, choice] : cases)
+        CHECK(Choice(ZyvPickScriptedProxy(answer.c_str(), live.Number(), proxyHost, proxyPort, code,
+                                          error)) == choice);
+}
+
+// One case, because the script and its answers stay for the life of the process. This thread has not started
+// COM, as one that crashes may not have.
+TEST_CASE_FIXTURE(ProxyFixture,
+                  "an auto-config script is fetched once, and only its successes are remembered") {
+    const CTempFolder folder;
+    const CLoopbackPort live;
+    registry.SetString(kSettings, L"AutoConfigURL", L"file:///" + folder.PathOf(L"proxy.pac"));
+    registry.SetString(kSettings, L"ProxyServer", L"manual:1");
+    registry.SetDword(kSettings, L"ProxyEnable", 1);
+    CHECK(Find("a", "http://a/").starts_with("5 auto-proxy read: reading file://: "));
+
+    folder.Write(L"proxy.pac", "function FindProxyForURL(url, host) {"
+                               "  if (shExpMatch(url, '*/throw')) throw 1;"
+                               "  if (shExpMatch(url, '*/socks')) return 'SOCKS s:1';"
+                               "  return host == 'a' ? 'PROXY " +
+                                   live.Text() + "' : 'DIRECT'; }");
+    CHECK(Find("a", "http://a/throw").starts_with("5 auto-proxy computing: cannot translate: err="));
+    folder.Write(L"proxy.pac", "no script any more");
+    CHECK(Find("a", "http://a/socks") == "5 none of proxies respond: SOCKS s:1");
+    CHECK(Find("a", "http://a/") == live.Text());
+    CHECK(Find("b", "http://b/") == ":0");
+    CHECK(Find("a", "http://a/throw") == live.Text());
+    CHECK(Find("b", "http://b/throw") == ":0");
+}
