@@ -1,6 +1,7 @@
 #include "np-browsers/npapi-lib/npapi-scriptable.h"
 
 #include "np-browsers/npapi-lib/npapi-browser.h"
+#include "platform/runtime/KvGuard.h"
 
 namespace {
 
@@ -19,19 +20,24 @@ bool HandOver(bool bSucceeded, CNPVariant& answer, NPVariant* result) {
 
 bool AskMethod(NPObject* object, NPIdentifier name, NPOperation operation, CNPArgs args = {},
                NPVariant* result = nullptr) {
-    auto* self = static_cast<CNPScriptableObjectBase*>(object);
-    CNPVariant answer;
-    CNPVariant* wanted = result ? &answer : nullptr;
-    return HandOver(self->HandleMethod(name, operation, args, wanted, nullptr, nullptr), answer, result);
+    return KvGuard(false, [&] {
+        auto* self = static_cast<CNPScriptableObjectBase*>(object);
+        CNPVariant answer;
+        CNPVariant* wanted = result ? &answer : nullptr;
+        return HandOver(self->HandleMethod(name, operation, args, wanted, nullptr, nullptr), answer, result);
+    });
 }
 
 bool AskProperty(NPObject* object, NPIdentifier name, NPOperation operation, NPVariant* result = nullptr,
                  const NPVariant* value = nullptr) {
-    auto* self = static_cast<CNPScriptableObjectBase*>(object);
-    CNPVariant answer;
-    CNPVariant* wanted = result ? &answer : nullptr;
-    const CNPVariant* given = value ? &CNPVariant::View(*value) : nullptr;
-    return HandOver(self->HandleProperty(name, operation, wanted, given, nullptr, nullptr), answer, result);
+    return KvGuard(false, [&] {
+        auto* self = static_cast<CNPScriptableObjectBase*>(object);
+        CNPVariant answer;
+        CNPVariant* wanted = result ? &answer : nullptr;
+        const CNPVariant* given = value ? &CNPVariant::View(*value) : nullptr;
+        return HandOver(self->HandleProperty(name, operation, wanted, given, nullptr, nullptr), answer,
+                        result);
+    });
 }
 
 // The methods, then the properties. Without a buffer it only counts.
@@ -66,15 +72,17 @@ bool CNPScriptableObjectBase::CheckArgType(const CNPVariant& arg, NPVariantType 
 }
 
 bool CNPScriptableObjectBase::CreateAsResult(NPP instance, NPClass* objectClass, NPVariant* result) {
-    NPObject* created = instance && result ? NPN_CreateObject(instance, objectClass) : nullptr;
-    if (!created)
-        return false;
-    *result = {NPVariantType_Object, {.objectValue = created}};
-    return true;
+    return KvGuard(false, [&] {
+        NPObject* created = instance && result ? NPN_CreateObject(instance, objectClass) : nullptr;
+        if (!created)
+            return false;
+        *result = {NPVariantType_Object, {.objectValue = created}};
+        return true;
+    });
 }
 
 void CNPScriptableObjectBase::Deallocate(NPObject* object) {
-    delete static_cast<CNPScriptableObjectBase*>(object);
+    KvGuard([&] { delete static_cast<CNPScriptableObjectBase*>(object); });
 }
 
 bool CNPScriptableObjectBase::HasMethod(NPObject* object, NPIdentifier name) {
@@ -108,15 +116,17 @@ bool CNPScriptableObjectBase::RemoveProperty(NPObject* object, NPIdentifier name
 }
 
 bool CNPScriptableObjectBase::Enumerate(NPObject* object, NPIdentifier** names, uint32_t* count) {
-    auto& self = *static_cast<CNPScriptableObjectBase*>(object);
-    const uint32_t total = ListNames(self, nullptr);
-    if (names) {
-        *names = static_cast<NPIdentifier*>(NPN_MemAlloc(total * sizeof(NPIdentifier)));
-        if (!*names)
-            return false;
-        ZyvVerify(ListNames(self, *names) == total, kNameCountChanged);
-    }
-    if (count)
-        *count = total;
-    return true;
+    return KvGuard(false, [&] {
+        auto& self = *static_cast<CNPScriptableObjectBase*>(object);
+        const uint32_t total = ListNames(self, nullptr);
+        if (names) {
+            *names = static_cast<NPIdentifier*>(NPN_MemAlloc(total * sizeof(NPIdentifier)));
+            if (!*names)
+                return false;
+            ZyvVerify(ListNames(self, *names) == total, kNameCountChanged);
+        }
+        if (count)
+            *count = total;
+        return true;
+    });
 }

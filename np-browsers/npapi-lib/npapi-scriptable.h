@@ -3,6 +3,7 @@
 
 #include "np-browsers/npapi-lib/npapi-plugin-child.h"
 #include "np-browsers/npapi-lib/npapi-variant.h"
+#include "platform/runtime/KvGuard.h"
 
 #include <new>
 #include <span>
@@ -80,7 +81,9 @@ protected:
     explicit CNPScriptableObjectImpl(NPP instance) { this->SetInstance(instance); }
 
 private:
-    static NPObject* Allocate(NPP instance, NPClass*) { return new (std::nothrow) Derived(instance); }
+    static NPObject* Allocate(NPP instance, NPClass*) {
+        return KvGuard(nullptr, [&] { return new (std::nothrow) Derived(instance); });
+    }
 
     static bool Construct(NPObject* object, const NPVariant*, uint32_t, NPVariant* result) {
         return CreateAsResult(static_cast<Derived*>(object)->GetInstance(), GetClass(), result);

@@ -8,7 +8,7 @@
 // Terminated UTF-8 bytes in the browser's memory. For the plug-in thread.
 class CNPString : public NPString {
 public:
-    CNPString() : NPString{} {}
+    CNPString() : NPString() {}
     // Both copy the bytes; a null text is empty. Without memory the string holds nothing.
     explicit CNPString(const char* text) : CNPString(std::string_view(text ? text : "")) {}
     explicit CNPString(std::string_view bytes);

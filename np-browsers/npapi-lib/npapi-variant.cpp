@@ -40,7 +40,7 @@ int32_t Truncate(double number) {
 uint32_t HashBytes(const void* bytes, size_t count) {
     uint32_t hash = 0;
     for (size_t i = 0; i < count; ++i)
-        hash = hash * 33 + static_cast<const uint8_t*>(bytes)[i];
+        hash = hash * kZyvHashFactor + static_cast<const uint8_t*>(bytes)[i];
     return hash;
 }
 

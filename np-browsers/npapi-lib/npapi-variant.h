@@ -22,7 +22,7 @@ std::optional<NPPlainValue> NPPlainValueFromVARIANT(const VARIANT& source);
 // It adds no field, so an array of them serves as the arguments of a script call.
 class CNPVariant : public NPVariant {
 public:
-    constexpr CNPVariant() : NPVariant{} {}
+    constexpr CNPVariant() : NPVariant() {}
     explicit CNPVariant(bool bValue) : NPVariant{NPVariantType_Bool, {.boolValue = bValue}} {}
     explicit CNPVariant(int32_t number) : NPVariant{NPVariantType_Int32, {.intValue = number}} {}
     explicit CNPVariant(double number) : NPVariant{NPVariantType_Double, {.doubleValue = number}} {}

@@ -85,6 +85,8 @@ void CKvBrowserImpl::Detach() {
     ReleaseFramePages();
     ReleaseAddOn();
 
+    // Only now: while it loses its site, the add-on may take a last look at the pages.
+    m_lifeline.Cut();
     m_script.Release();
     CZyvCritSecLock lock(m_lock);
     m_embed = nullptr;
@@ -135,10 +137,12 @@ bool CKvBrowserImpl::GetOrCreateFrame(const CNPVariant& id, bool bTop, const CNP
         frame = KvCreateComObject<CKvBrowserFrameImpl>(this, false);
     if (!frame)
         return ZyvReport(kNoFrameObject);
-    frame->Attach(this, id, page);
 
+    // The map comes first: releasing an earlier page can run script, and a Detach has to find the frame.
     CZyvCritSecLock lock(m_lock);
     m_frames.SetAt(id, frame);
+    lock.Unlock();
+    frame->Attach(this, id, page);
     return true;
 }
 
@@ -174,10 +178,8 @@ CKvBrowserImpl::FramePtr CKvBrowserImpl::GetTopFrame() const {
     return m_topFrame;
 }
 
-std::optional<CZyvArray<CKvBrowserImpl::FramePtr>> CKvBrowserImpl::GetInnerFrames() const {
+CZyvArray<CKvBrowserImpl::FramePtr> CKvBrowserImpl::GetInnerFrames() const {
     CZyvCritSecLock lock(m_lock);
-    if (!m_embed)
-        return std::nullopt;
     CZyvArray<FramePtr> inner;
     for (const auto& [id, frame] : m_frames) {
         if (frame != m_topFrame)

@@ -3,6 +3,7 @@
 #include "np-browsers/npapi-lib/npapi-plugin-child.h"
 #include "np-browsers/npapi-lib/npapi-shared-object.h"
 #include "np-browsers/plugin/KvEmbed.h"
+#include "np-browsers/plugin/ie/KvLifeline.h"
 #include "platform/com/KvComObject.h"
 #include "platform/npapi/npapi-tables.h"
 #include "zyv-lib/portable/coll/zyv-array.h"
@@ -59,8 +60,9 @@ public:
 
     // Safe from any thread. Once the add-on has been let go, they answer with nothing or with false.
 
+    const CKvLifeline& GetLifeline() const { return m_lifeline; }
     FramePtr GetTopFrame() const;
-    std::optional<CZyvArray<FramePtr>> GetInnerFrames() const;
+    CZyvArray<FramePtr> GetInnerFrames() const;
     std::optional<KvEmbedSettings> GetEmbedSettings() const;
     // The first that exists of the reported window, the toolbar's and the plug-in's.
     HWND GetWindowHandle() const;
@@ -96,6 +98,7 @@ private:
     CNPVariant m_topFrameId;
     CZyvArray<FramePtr> m_leavingFrames; // those that Detach has still to close
 
+    const CKvLifeline m_lifeline;
     CNPSharedObjectRef m_script;
 
     // Never held while the add-on or script runs. The embed's lock may be taken under it.

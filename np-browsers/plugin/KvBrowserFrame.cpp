@@ -10,7 +10,7 @@ constexpr ZyvAssertSite kAttachWithoutBrowser{"plugin", 936};
 } // namespace
 
 CKvBrowserFrameImpl::CKvBrowserFrameImpl(CKvBrowserImpl* browser, bool bTop)
-    : m_browser(browser), m_bTop(bTop) {
+    : m_browser(browser), m_lifeline(browser->GetLifeline()), m_bTop(bTop) {
     SetInstance(browser->GetInstance());
 }
 
@@ -37,24 +37,24 @@ std::array<CKvConnectionPoint*, 4> CKvBrowserFrameImpl::GetConnectionPoints() {
 }
 
 CZyvString CKvBrowserFrameImpl::GetUrl() const {
-    CZyvCritSecLock lock(m_stateLock);
+    CZyvCritSecLock lock(m_lock);
     return m_url;
 }
 
 void CKvBrowserFrameImpl::SetUrl(const CNPVariant& url) {
     const CZyvString text = url.ToString();
-    CZyvCritSecLock lock(m_stateLock);
+    CZyvCritSecLock lock(m_lock);
     m_url = text;
 }
 
 CZyvString CKvBrowserFrameImpl::GetReadyState() const {
-    CZyvCritSecLock lock(m_stateLock);
+    CZyvCritSecLock lock(m_lock);
     return m_readyState;
 }
 
 void CKvBrowserFrameImpl::SetReadyState(CZyvString state) {
     state.MakeLower();
-    CZyvCritSecLock lock(m_stateLock);
+    CZyvCritSecLock lock(m_lock);
     m_readyState = state;
 }
 
@@ -64,7 +64,7 @@ bool CKvBrowserFrameImpl::IsComplete() const {
 
 // The old collection ends with the parameter, outside the lock.
 void CKvBrowserFrameImpl::SetElements(CZyvComPtr<IHTMLElementCollection> elements) {
-    CZyvCritSecLock lock(m_stateLock);
+    CZyvCritSecLock lock(m_lock);
     std::swap(m_elements, elements);
 }
 
@@ -126,6 +126,6 @@ void CKvBrowserFrameImpl::RelayMessage(const CNPVariant& name, const KvMessageVa
 
 void CKvBrowserFrameImpl::SetAutoFillFields(const CZyvString& json) {
     CZyvComPtr<CHTMLElementCollectionImpl> elements;
-    KvCreateElementCollection(json, elements);
+    KvCreateElementCollection(json, m_lifeline, elements);
     SetElements(elements.Get());
 }

@@ -17,8 +17,8 @@ using KvMessageValues = std::array<const CNPVariant*, 4>;
 
 // One frame of a browser window. To the add-on it is Internet Explorer's browser, window and document in one.
 //
-// The COM members are safe from any thread and at any time: what needs a page or a browser that is gone
-// fails, and the rest answers with what was last known. Everything else is for the plug-in thread.
+// The COM members are safe from any thread and at any time. Once the browser window is gone they fail, but
+// for those that lead to Unadvise. Everything else is for the plug-in thread.
 class CKvBrowserFrameImpl final
     : public CKvComObject<CKvDispatchImpl<IKavitaneJSHost, kPluginLibrary>, IServiceProvider,
                           IOleWindow_NotImpl<>, IWebBrowser2_NotImpl<>, IConnectionPointContainer,
@@ -104,19 +104,17 @@ private:
     void FireUnloadEvents();
 
     const CZyvComPtr<CKvBrowserImpl> m_browser;
+    const CKvLifeline m_lifeline;
     const bool m_bTop;
     CNPVariant m_id;
     CNPSharedObjectRef m_page;
 
-    // Held while sinks run, which is why the state below has a lock of its own.
-    CZyvCritSec m_eventLock;
-    CDWebBrowserEvents m_browserEvents{*this, m_eventLock};
-    CDWebBrowserEvents2 m_browserEvents2{*this, m_eventLock};
-    CDHTMLWindowEvents m_windowEvents{*this, m_eventLock};
-    CDHTMLDocumentEvents m_documentEvents{*this, m_eventLock};
-
-    // Nothing is called and no other lock is taken under it.
-    mutable CZyvCritSec m_stateLock;
+    // Guards the rest. Never held while a sink or script runs, and no other lock is taken under it.
+    mutable CZyvCritSec m_lock;
+    CDWebBrowserEvents m_browserEvents{*this, m_lock};
+    CDWebBrowserEvents2 m_browserEvents2{*this, m_lock};
+    CDHTMLWindowEvents m_windowEvents{*this, m_lock};
+    CDHTMLDocumentEvents m_documentEvents{*this, m_lock};
     CZyvString m_url;
     CZyvString m_readyState; // in lower case
     CZyvComPtr<IHTMLElementCollection> m_elements;

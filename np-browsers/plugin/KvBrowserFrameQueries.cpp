@@ -2,19 +2,14 @@
 #include "np-browsers/plugin/KvBrowserFrame.h"
 
 #include "np-browsers/plugin/KvIdentity.h"
-#include "np-browsers/plugin/ie/KvComAnswer.h"
 #include "np-browsers/plugin/ie/KvFramesCollection.h"
+#include "platform/runtime/KvGuard.h"
 #include "zyv-lib/windows/ZyvModuleInfo.h"
+#include "zyv-lib/portable/text/zyv-string-util.h"
 
 namespace {
 
 constexpr ZyvAssertSite kReadWithoutArguments{"plugin", 1351};
-
-CZyvString VersionText() {
-    CZyvStringA text;
-    text.Format("%s %s %s", kKvVersion, kKvBuildDate, kKvBuildTime);
-    return CZyvString(text);
-}
 
 } // namespace
 
@@ -44,11 +39,11 @@ STDMETHODIMP CKvBrowserFrameImpl::QueryService(REFGUID service, REFIID iid, void
     *result = nullptr;
     // SID_SWebBrowserApp is that interface's id.
     const bool bKnown = service == __uuidof(IWebBrowserApp) || service == __uuidof(IHTMLDocument2);
-    return bKnown ? QueryInterface(iid, result) : E_NOINTERFACE;
+    return bKnown && !m_lifeline.IsCut() ? QueryInterface(iid, result) : E_NOINTERFACE;
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::EnumConnectionPoints(IEnumConnectionPoints** points) {
-    return KvEnumConnectionPoints(GetConnectionPoints(), points);
+    return KvGuardCom([&] { return KvEnumConnectionPoints(GetConnectionPoints(), points); });
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::FindConnectionPoint(REFIID events, IConnectionPoint** point) {
@@ -56,10 +51,12 @@ STDMETHODIMP CKvBrowserFrameImpl::FindConnectionPoint(REFIID events, IConnection
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::GetWindow(HWND* window) {
-    if (!window)
-        return E_POINTER;
-    *window = m_browser->GetWindowHandle();
-    return *window ? S_OK : E_FAIL;
+    return KvGuardCom([&] {
+        if (!window)
+            return E_POINTER;
+        *window = m_browser->GetWindowHandle();
+        return *window ? S_OK : E_FAIL;
+    });
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::get_HWND(SHANDLE_PTR* window) {
@@ -72,15 +69,15 @@ STDMETHODIMP CKvBrowserFrameImpl::get_HWND(SHANDLE_PTR* window) {
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::get_Document(IDispatch** document) {
-    return KvAnswerObject(document, static_cast<IHTMLDocument2*>(this), E_INVALIDARG);
+    return m_lifeline.AnswerObject(document, static_cast<IHTMLDocument2*>(this), E_INVALIDARG);
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::get_parentWindow(IHTMLWindow2** window) {
-    return KvAnswerObject(window, this, E_INVALIDARG);
+    return m_lifeline.AnswerObject(window, this, E_INVALIDARG);
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::get_LocationURL(BSTR* url) {
-    return KvAnswerText(url, GetUrl(), E_INVALIDARG);
+    return m_lifeline.AnswerText(url, GetUrl(), E_INVALIDARG);
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::get_URL(BSTR* url) {
@@ -88,61 +85,69 @@ STDMETHODIMP CKvBrowserFrameImpl::get_URL(BSTR* url) {
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::get_Busy(VARIANT_BOOL* busy) {
-    return KvAnswerBool(busy, false, E_INVALIDARG);
+    return m_lifeline.AnswerBool(busy, false, E_INVALIDARG);
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::get_Name(BSTR* name) {
-    return KvAnswerText(name, CZyvString(kKvPluginName), E_INVALIDARG);
+    return m_lifeline.AnswerText(name, CZyvString(kKvPluginName), E_INVALIDARG);
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::get_FullName(BSTR* path) {
-    return KvAnswerText(path, ZyvGetModuleInfo().exePath, E_INVALIDARG);
+    return m_lifeline.AnswerText(path, ZyvGetModuleInfo().exePath, E_INVALIDARG);
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::get_Path(BSTR* folder) {
-    return KvAnswerText(folder, ZyvGetModuleInfo().exeFolder, E_INVALIDARG);
+    return m_lifeline.AnswerText(folder, ZyvGetModuleInfo().exeFolder, E_INVALIDARG);
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::get_readyState(BSTR* state) {
     const CZyvString stored = GetReadyState();
     const bool bKnown = stored == L"complete" || stored == L"loading" || stored == L"interactive";
-    return KvAnswerText(state, bKnown ? stored : CZyvString(L"initial"), E_INVALIDARG);
+    return m_lifeline.AnswerText(state, bKnown ? stored : CZyvString(L"initial"), E_INVALIDARG);
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::get_all(IHTMLElementCollection** elements) {
-    CZyvCritSecLock lock(m_stateLock);
-    return m_elements.CopyTo(elements);
+    CZyvCritSecLock lock(m_lock);
+    return m_lifeline.AnswerObject(elements, m_elements.Get());
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::get_frames(IHTMLFramesCollection2** frames) {
-    if (!frames)
-        return E_POINTER;
-    *frames = nullptr;
-    if (!m_bTop)
-        return S_OK;
-    const auto innerFrames = m_browser->GetInnerFrames();
-    if (!innerFrames)
-        return E_FAIL;
+    return KvGuardCom([&] {
+        if (!frames)
+            return E_POINTER;
+        *frames = nullptr;
+        if (m_lifeline.IsCut())
+            return E_FAIL;
+        if (!m_bTop)
+            return S_OK;
 
-    CHTMLFramesCollectionImpl::Windows windows;
-    for (const auto& frame : *innerFrames)
-        windows.Add(frame.Get());
-    *frames = KvCreateComObject<CHTMLFramesCollectionImpl>(std::move(windows)).Detach();
-    return *frames ? S_OK : E_OUTOFMEMORY;
+        CHTMLFramesCollectionImpl::Windows windows;
+        for (const auto& frame : m_browser->GetInnerFrames())
+            windows.Add(frame.Get());
+        *frames = KvCreateComObject<CHTMLFramesCollectionImpl>(std::move(windows), m_lifeline).Detach();
+        return *frames ? S_OK : E_OUTOFMEMORY;
+    });
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::Read(LPCOLESTR name, VARIANT* value, IErrorLog*) {
-    if (!name || !value) {
-        ZyvReport(kReadWithoutArguments);
-        return E_POINTER;
-    }
-    const std::wstring_view property = name;
-    const std::optional<KvEmbedSettings> settings = m_browser->GetEmbedSettings();
-    if (property == L"browser-window-id")
-        return settings ? KvAnswerText(*value, m_browser->GetToolbarState().browserWindowId) : E_FAIL;
-    if (property == L"browser-type")
-        return KvAnswerText(*value, settings ? settings->browserType : CZyvString());
-    if (property == L"version")
-        return KvAnswerText(*value, VersionText());
-    return E_NOTIMPL;
+    return KvGuardCom([&] {
+        if (!name || !value) {
+            ZyvReport(kReadWithoutArguments);
+            return E_POINTER;
+        }
+        const std::optional<KvEmbedSettings> settings = m_browser->GetEmbedSettings();
+        if (!settings)
+            return E_FAIL;
+
+        const std::wstring_view property = name;
+        if (property == L"browser-window-id")
+            KvStoreText(*value, m_browser->GetToolbarState().browserWindowId);
+        else if (property == L"browser-type")
+            KvStoreText(*value, settings->browserType);
+        else if (property == L"version")
+            KvStoreText(*value, ZyvFormatted(L"%S %S %S", kKvVersion, kKvBuildDate, kKvBuildTime));
+        else
+            return E_NOTIMPL;
+        return S_OK;
+    });
 }

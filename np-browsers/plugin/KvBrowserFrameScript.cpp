@@ -2,7 +2,7 @@
 #include "np-browsers/plugin/KvBrowserFrame.h"
 
 #include "np-browsers/npapi-lib/npapi-async-call.h"
-#include "np-browsers/plugin/ie/KvComAnswer.h"
+#include "platform/runtime/KvGuard.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
 
 namespace {
@@ -35,7 +35,9 @@ HRESULT CallNow(const CNPObjectRef& page, const char* function, std::span<const 
         ZyvReport(kScriptCallFailed);
         return E_FAIL;
     }
-    return result ? KvAnswerText(*result, answer.ToString()) : S_OK;
+    if (result)
+        KvStoreText(*result, answer.ToString());
+    return S_OK;
 }
 
 bool ShowsToolbar(const KvToolbarState& state, const KvEmbedSettings& settings) {
@@ -50,50 +52,60 @@ bool ShowsToolbar(const KvToolbarState& state, const KvEmbedSettings& settings) 
 
 STDMETHODIMP CKvBrowserFrameImpl::CallJS(BSTR name, VARIANT_BOOL bAsync, VARIANT* arg1, VARIANT* arg2,
                                          VARIANT* arg3, VARIANT* arg4, VARIANT* arg5, VARIANT* result) {
-    if (!name)
-        return E_FAIL;
-    const CZyvStringA function(name);
-    if (function == "ResetInputElements") {
-        SetElements({});
-        return S_OK;
-    }
-    if (m_page.IsEmpty())
-        return E_FAIL;
-    std::vector<NPPlainValue> args;
-    if (!ConvertArgs({arg1, arg2, arg3, arg4, arg5}, args))
-        return E_INVALIDARG;
+    return KvGuardCom([&] {
+        if (!name || m_lifeline.IsCut())
+            return E_FAIL;
+        const CZyvStringA function(name);
+        if (function == "ResetInputElements") {
+            SetElements({});
+            return S_OK;
+        }
+        if (m_page.IsEmpty())
+            return E_FAIL;
+        std::vector<NPPlainValue> args;
+        if (!ConvertArgs({arg1, arg2, arg3, arg4, arg5}, args))
+            return E_INVALIDARG;
 
-    if (bAsync)
-        return ResultOf(m_page.InvokeAsync(function, std::move(args)));
-    const CNPObjectRef page = m_page.GetOnPluginThread();
-    return page ? CallNow(page, function, args, result) : RPC_E_WRONG_THREAD;
+        if (bAsync)
+            return ResultOf(m_page.InvokeAsync(function, std::move(args)));
+        const CNPObjectRef page = m_page.GetOnPluginThread();
+        return page ? CallNow(page, function, args, result) : RPC_E_WRONG_THREAD;
+    });
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::RunOnPluginThread(void (*callback)(void* data), void* data) {
-    return callback ? ResultOf(m_browser->RunOnPluginThread(callback, data)) : E_POINTER;
+    return KvGuardCom(
+        [&] { return callback ? ResultOf(m_browser->RunOnPluginThread(callback, data)) : E_POINTER; });
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::GetToolbarVisible(VARIANT_BOOL* visible) {
-    if (!visible)
-        return E_INVALIDARG;
-    const std::optional<KvEmbedSettings> settings = m_browser->GetEmbedSettings();
-    return settings ? KvAnswerBool(visible, ShowsToolbar(m_browser->GetToolbarState(), *settings)) : E_FAIL;
+    return KvGuardCom([&] {
+        const std::optional<KvEmbedSettings> settings = m_browser->GetEmbedSettings();
+        const bool bShown = settings && ShowsToolbar(m_browser->GetToolbarState(), *settings);
+        return m_lifeline.AnswerBool(visible, bShown, E_INVALIDARG);
+    });
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::ShowToolbar(VARIANT_BOOL bShow) {
-    m_browser->ChangeToolbarState([&](KvToolbarState& state) { state.bUserHidden = !bShow; });
-    return ResultOf(m_browser->InvokeScriptAsync("OnShowToolbar", bShow != VARIANT_FALSE));
+    return KvGuardCom([&] {
+        m_browser->ChangeToolbarState([&](KvToolbarState& state) { state.bUserHidden = !bShow; });
+        return ResultOf(m_browser->InvokeScriptAsync("OnShowToolbar", bShow != VARIANT_FALSE));
+    });
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::ShowBrowserBar(VARIANT*, VARIANT* show, VARIANT*) {
-    if (!show)
-        return E_POINTER;
-    return ResultOf(m_browser->InvokeScriptAsync("ShowToolbar", show->boolVal != VARIANT_FALSE));
+    return KvGuardCom([&] {
+        if (!show)
+            return E_POINTER;
+        return ResultOf(m_browser->InvokeScriptAsync("ShowToolbar", show->boolVal != VARIANT_FALSE));
+    });
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::Navigate(BSTR url, VARIANT*, VARIANT* target, VARIANT*, VARIANT*) {
-    const bool bNewWindow = target && target->vt == VT_BSTR && CZyvString(target->bstrVal) == L"_blank";
-    return ResultOf(m_page.InvokeAsync("Navigate", {ZyvStringToUtf8(url), bNewWindow}));
+    return KvGuardCom([&] {
+        const bool bNewWindow = target && target->vt == VT_BSTR && CZyvString(target->bstrVal) == L"_blank";
+        return ResultOf(m_page.InvokeAsync("Navigate", {ZyvStringToUtf8(url), bNewWindow}));
+    });
 }
 
 STDMETHODIMP CKvBrowserFrameImpl::Navigate2(VARIANT* url, VARIANT* flags, VARIANT* target, VARIANT* postData,

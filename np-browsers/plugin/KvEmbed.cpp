@@ -181,6 +181,8 @@ bool CKvEmbed::HandleProperty(NPIdentifier name, NPOperation operation, CNPVaria
     const bool bKnown = name == g_testProperty.GetIdentifier();
     if (operation == NPOperation::Has)
         return bKnown;
+    if (!GetInstance())
+        return false;
     if (bKnown && operation == NPOperation::Set)
         return value || SetException("wrong args - value ptr is NULL");
     if (!bKnown || operation != NPOperation::Get)

@@ -32,7 +32,7 @@ public:
     bool HandleProperty(NPIdentifier name, NPOperation operation, CNPVariant* result, const CNPVariant* value,
                         NPIdentifier* names, uint32_t* nameCount) override;
 
-    // The instance is ending. Lets go of everything; script may keep the object, but its methods fail.
+    // The instance is ending. Lets go of everything; script may keep the object, but it only fails.
     void LeaveInstance();
 
     // Safe from any thread.
@@ -62,7 +62,8 @@ private:
     // KvEmbedBrowsers.cpp
     CZyvComPtr<CKvBrowserImpl> FindBrowser(const CNPVariant& id) const;
     CZyvComPtr<CKvBrowserImpl> CreateBrowser(const CNPVariant& id);
-    void DropBrowser(const CNPVariant& id, CZyvComPtr<CKvBrowserImpl> browser);
+    // `browser` is a reference of the caller's own, not the map's.
+    void DropBrowser(const CNPVariant& id, const CZyvComPtr<CKvBrowserImpl>& browser);
     void DropAllBrowsers();
     void PlaceToolbar(CKvBrowserImpl& browser, bool bSearchForWindow);
     bool CheckOptionalArgType(const CNPVariant& arg, NPVariantType expected, int number);

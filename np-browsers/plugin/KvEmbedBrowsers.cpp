@@ -39,17 +39,17 @@ CZyvComPtr<CKvBrowserImpl> CKvEmbed::FindBrowser(const CNPVariant& id) const {
 
 CZyvComPtr<CKvBrowserImpl> CKvEmbed::CreateBrowser(const CNPVariant& id) {
     if (const auto* replaced = m_browsers.Lookup(id))
-        DropBrowser(id, replaced->value);
+        DropBrowser(id, CZyvComPtr(replaced->value));
     // That ran the add-on, whose script calls may have ended the instance or taken the id again.
     if (!GetInstance() || m_browsers.Lookup(id))
         return {};
-    const auto browser = KvCreateComObject<CKvBrowserImpl>(id);
+    auto browser = KvCreateComObject<CKvBrowserImpl>(id);
     if (!ZyvVerify(bool(browser), kNoBrowserObject) || !m_browsers.SetAt(id, browser))
         return {};
     return browser;
 }
 
-void CKvEmbed::DropBrowser(const CNPVariant& id, CZyvComPtr<CKvBrowserImpl> browser) {
+void CKvEmbed::DropBrowser(const CNPVariant& id, const CZyvComPtr<CKvBrowserImpl>& browser) {
     browser->Detach();
     if (const auto* entry = m_browsers.Lookup(id); entry && entry->value == browser)
         m_browsers.RemoveKey(id);

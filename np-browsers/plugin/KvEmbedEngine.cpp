@@ -118,9 +118,8 @@ bool CKvEmbed::ParseRect(const CZyvString& json, RECT& rect, CZyvString& error) 
     bool bAnySide = false;
     for (const auto& [name, side] : kSides) {
         int position = 0;
-        const bool bFound = root->IsObject() && root->GetIntAt(name, position);
-        rect.*side = bFound ? position : 0;
-        bAnySide |= bFound;
+        bAnySide |= root->GetIntAt(name, position);
+        rect.*side = position;
     }
     if (!bAnySide)
         error = L"not a rect";

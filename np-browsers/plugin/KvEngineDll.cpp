@@ -3,7 +3,6 @@
 #include "platform/com/KvComModule.h"
 #include "platform/product/KvProduct.h"
 #include "zyv-lib/portable/io/zyv-path.h"
-#include "zyv-lib/portable/util/zyv-osver.h"
 #include "zyv-lib/windows/SafeRegKey.h"
 #include "zyv-lib/windows/ZyvCom.h"
 
@@ -13,14 +12,8 @@ namespace {
 
 constexpr wchar_t kTypeLibraryKey[] = L"TypeLib\\{7D14E6B9-2A58-4F37-8C0D-3B6A9E21F5C7}\\1.0\\0\\win32";
 
-CZyvString ReadSetting(HKEY root, const wchar_t* key, const wchar_t* name) {
-    CZyvString value;
-    ZyvRegReadString(value, root, key, name);
-    return value;
-}
-
 CZyvString DllInRegisteredFolder(const wchar_t* key, const wchar_t* name) {
-    const CZyvString folder = ReadSetting(HKEY_CURRENT_USER, key, name);
+    const CZyvString folder = ZyvRegGetString(HKEY_CURRENT_USER, key, name);
     return folder.IsEmpty() ? folder : ZyvJoinPath(folder, L"Kavitane.dll");
 }
 
@@ -32,7 +25,7 @@ bool KvFindEngineDll(const CZyvString& name, const CZyvString& folder, CZyvStrin
         ZyvJoinPath(folder, L"Kavitane.dll"),
         ZyvJoinPath(folder, L"..\\Kavitane.dll"),
         ZyvJoinPath(folder, L"..\\..\\Kavitane.dll"),
-        ReadSetting(HKEY_CLASSES_ROOT, kTypeLibraryKey, L""),
+        ZyvRegGetString(HKEY_CLASSES_ROOT, kTypeLibraryKey, L""),
         DllInRegisteredFolder(L"Software\\Zyvan Systems", L"KavitaneFolder"),
         DllInRegisteredFolder(L"Software\\Zyvan Systems\\Kavitane", L"HDDProgFilesPath"),
     };

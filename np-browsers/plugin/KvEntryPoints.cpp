@@ -1,8 +1,10 @@
 // The doors of the DLL: DllMain, the three exports, and the entries that the browser calls for an instance.
+#include "error-report/KvErrorCatcher.h"
 #include "np-browsers/npapi-lib/npapi-browser.h"
 #include "np-browsers/plugin/KvIdentity.h"
 #include "np-browsers/plugin/KvPlugin.h"
 #include "platform/com/KvComModule.h"
+#include "platform/runtime/KvGuard.h"
 #include "zyv-lib/windows/ZyvModuleInfo.h"
 
 #include <memory>
@@ -65,6 +67,11 @@ NPError NPP_GetValue(NPP instance, NPPVariable variable, void* value) {
     }
 }
 
+template <auto kEntry, typename... Args>
+NPError Guarded(Args... args) {
+    return KvGuard(NPERR_GENERIC_ERROR, [&] { return kEntry(args...); });
+}
+
 // We have no use for streams, printing or events.
 
 template <typename... Args>
@@ -92,9 +99,9 @@ int16_t NPP_HandleEvent(NPP, void*) {
 extern "C" NPError __stdcall NP_GetEntryPoints(NPPluginFuncs* funcs) {
     if (!funcs || funcs->size < sizeof(NPPluginFuncs))
         return NPERR_INVALID_FUNCTABLE_ERROR;
-    funcs->newp = NPP_New;
-    funcs->destroy = NPP_Destroy;
-    funcs->setwindow = NPP_SetWindow;
+    funcs->newp = Guarded<NPP_New>;
+    funcs->destroy = Guarded<NPP_Destroy>;
+    funcs->setwindow = Guarded<NPP_SetWindow>;
     funcs->newstream = Accept;
     funcs->destroystream = Accept;
     funcs->asfile = Ignore;
@@ -103,7 +110,7 @@ extern "C" NPError __stdcall NP_GetEntryPoints(NPPluginFuncs* funcs) {
     funcs->print = Ignore;
     funcs->event = NPP_HandleEvent;
     funcs->urlnotify = Ignore;
-    funcs->getvalue = NPP_GetValue;
+    funcs->getvalue = Guarded<NPP_GetValue>;
     funcs->setvalue = Accept;
     return NPERR_NO_ERROR;
 }
@@ -123,13 +130,15 @@ extern "C" NPError __stdcall NP_Shutdown() {
     return NPERR_NO_ERROR;
 }
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void* processEnds) {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
+        KvInitErrorCatcher(true);
         g_comModule.Init(module);
         ZyvInitModuleInfo(module);
         break;
-    case DLL_PROCESS_DETACH: g_comModule.Term(); break;
+    case DLL_THREAD_ATTACH: KvInitErrorCatcher(false); break;
+    case DLL_PROCESS_DETACH: g_comModule.Term(processEnds != nullptr); break;
     }
     return TRUE;
 }

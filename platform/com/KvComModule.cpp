@@ -6,7 +6,12 @@
 
 CKvComModule g_comModule;
 
-void CKvComModule::Term() {
+void CKvComModule::Term(bool bProcessEnds) {
+    if (bProcessEnds) {
+        for (LoadedType& type : m_types)
+            type.info.Detach();
+        m_activationContext.Detach();
+    }
     m_types.RemoveAll();
     m_activationContext.Reset();
 }
@@ -40,16 +45,8 @@ CZyvComPtr<ITypeInfo> CKvComModule::FindLoadedType(REFIID iid) {
 }
 
 CZyvModule CKvComModule::LoadLibraryIsolated(const wchar_t* path) {
-    const HANDLE context = GetActivationContext();
-    ULONG_PTR cookie = 0;
-    const bool bActivated = ZyvIsValidHandle(context) && ActivateActCtx(context, &cookie);
-
-    CZyvModule library(LoadLibraryW(path));
-    const DWORD error = GetLastError();
-    if (bActivated)
-        DeactivateActCtx(0, cookie);
-    SetLastError(error);
-    return library;
+    const CKvActivationScope activation(*this);
+    return CZyvModule(LoadLibraryW(path));
 }
 
 // Not a valid handle when the module has no manifest.
@@ -70,4 +67,16 @@ HANDLE CKvComModule::GetActivationContext() {
     if (!m_activationContext)
         m_activationContext = std::move(created);
     return m_activationContext.Get();
+}
+
+CKvActivationScope::CKvActivationScope(CKvComModule& module) {
+    const HANDLE context = module.GetActivationContext();
+    m_bActivated = ZyvIsValidHandle(context) && ActivateActCtx(context, &m_cookie);
+}
+
+CKvActivationScope::~CKvActivationScope() {
+    const DWORD error = GetLastError();
+    if (m_bActivated)
+        DeactivateActCtx(0, m_cookie);
+    SetLastError(error);
 }

@@ -17,9 +17,12 @@ struct KvTypeLibrary {
 // What the COM objects of one DLL share. Safe from any thread between Init and Term.
 class CKvComModule {
 public:
-    // For process attach and process detach.
+    // For process attach and process detach. When the whole process ends, nothing is released: the other
+    // threads were killed wherever they stood, perhaps inside COM.
     void Init(HMODULE module) { m_module = module; }
-    void Term();
+    void Term(bool bProcessEnds);
+
+    HINSTANCE GetInstance() const { return m_module; }
 
     // The description of an interface, loaded once. A failure is the loader's, and is not remembered.
     HRESULT GetTypeInfo(const KvTypeLibrary& library, REFIID iid, LCID locale, CZyvComPtr<ITypeInfo>& info);
@@ -29,6 +32,8 @@ public:
     CZyvModule LoadLibraryIsolated(const wchar_t* path);
 
 private:
+    friend class CKvActivationScope;
+
     struct LoadedType {
         IID iid;
         CZyvComPtr<ITypeInfo> info;
@@ -45,3 +50,16 @@ private:
 };
 
 extern CKvComModule g_comModule;
+
+// While it lives, this DLL's own manifest is the thread's activation context. Its end keeps the last error.
+class CKvActivationScope {
+public:
+    explicit CKvActivationScope(CKvComModule& module = g_comModule);
+    CKvActivationScope(const CKvActivationScope&) = delete;
+    CKvActivationScope& operator=(const CKvActivationScope&) = delete;
+    ~CKvActivationScope();
+
+private:
+    ULONG_PTR m_cookie = 0;
+    bool m_bActivated = false;
+};

@@ -1,4 +1,4 @@
-// The base of our COM objects: reference count and interface map. It needs nothing but headers.
+// The base of our COM objects: reference count and interface map.
 //
 //     class CSite final : public CKvComObject<IServiceProvider, IOleWindow> {
 //         STDMETHODIMP QueryInterface(REFIID iid, void** result) override {
@@ -8,6 +8,7 @@
 //     const CZyvComPtr<CSite> site = KvCreateComObject<CSite>();
 #pragma once
 
+#include "platform/runtime/KvGuard.h"
 #include "zyv-lib/windows/ZyvHolders.h"
 
 #include <windows.h>
@@ -52,7 +53,7 @@ public:
         const LONG left = InterlockedDecrement(&m_references);
         if (left == 0) {
             m_references = kDying;
-            delete this;
+            KvGuard([&] { delete this; });
         }
         return left;
     }

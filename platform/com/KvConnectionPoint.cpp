@@ -1,6 +1,7 @@
 #include "platform/com/KvConnectionPoint.h"
 
 #include "platform/com/KvComObject.h"
+#include "platform/runtime/KvGuard.h"
 
 #include <olectl.h>
 
@@ -8,6 +9,8 @@
 #include <atomic>
 
 namespace {
+
+constexpr DWORD kUnadvisePatience = 3000; // milliseconds
 
 // What an enumerator's caller gets for an item: its interface pointer carries a new reference.
 IConnectionPoint* HandOut(CZyvComPtr<IConnectionPoint> point) {
@@ -73,17 +76,37 @@ private:
 
 } // namespace
 
+// One call of one sink, which it keeps alive. The sink is empty if it has been unadvised.
+class CKvConnectionPoint::CDelivery {
+public:
+    CDelivery(CKvConnectionPoint& point, DWORD sinkCookie) : cookie(sinkCookie), m_point(point) {
+        CZyvCritSecLock lock(point.m_lock);
+        if (const auto connection = point.Find(cookie); connection != point.m_connections.end())
+            sink = connection->sink;
+        point.m_deliveries.push_back(this);
+    }
+
+    ~CDelivery() {
+        sink.Reset();
+        CZyvCritSecLock lock(m_point.m_lock);
+        std::erase(m_point.m_deliveries, this);
+    }
+
+    const DWORD cookie;
+    const DWORD thread = GetCurrentThreadId();
+    CZyvComPtr<IDispatch> sink;
+
+private:
+    CKvConnectionPoint& m_point;
+};
+
 void CKvConnectionPoint::Fire(DISPID event, std::span<VARIANT> args) {
-    // Declared before the guard, so that a sink that has unadvised itself dies outside the lock.
-    std::vector<Connection> snapshot;
-    CZyvCritSecLock lock(m_lock);
-    snapshot = m_connections;
-    for (const auto& [cookie, sink] : snapshot) {
-        if (Find(cookie) == m_connections.end())
-            continue;
+    for (const DWORD cookie : GetCookies()) {
         DISPPARAMS params{args.data(), nullptr, args.size(), 0};
-        sink->Invoke(event, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr,
-                     nullptr);
+        if (const CDelivery delivery(*this, cookie); delivery.sink) {
+            delivery.sink->Invoke(event, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
+                                  nullptr, nullptr);
+        }
     }
 }
 
@@ -110,40 +133,65 @@ STDMETHODIMP CKvConnectionPoint::GetConnectionPointContainer(IConnectionPointCon
 }
 
 STDMETHODIMP CKvConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
-    if (cookie)
-        *cookie = 0;
-    if (!sink || !cookie)
-        return E_POINTER;
-    CZyvComPtr<IDispatch> events = CZyvComPtr(sink).Query<IDispatch>(m_events);
-    if (!events)
-        return CONNECT_E_CANNOTCONNECT;
+    return KvGuardCom([&] {
+        if (cookie)
+            *cookie = 0;
+        if (!sink || !cookie)
+            return E_POINTER;
+        CZyvComPtr<IDispatch> events = CZyvComPtr(sink).Query<IDispatch>(m_events);
+        if (!events)
+            return CONNECT_E_CANNOTCONNECT;
 
-    CZyvCritSecLock lock(m_lock);
-    if (m_bClosed)
-        return E_FAIL;
-    *cookie = ++m_lastCookie;
-    m_connections.push_back({*cookie, std::move(events)});
-    return S_OK;
+        CZyvCritSecLock lock(m_lock);
+        if (m_bClosed)
+            return E_FAIL;
+        *cookie = ++m_lastCookie;
+        m_connections.push_back({*cookie, std::move(events)});
+        return S_OK;
+    });
 }
 
 STDMETHODIMP CKvConnectionPoint::Unadvise(DWORD cookie) {
-    CZyvComPtr<IDispatch> released;
-    CZyvCritSecLock lock(m_lock);
-    const auto connection = Find(cookie);
-    if (connection == m_connections.end())
-        return m_bClosed ? S_OK : CONNECT_E_NOCONNECTION;
-    released = std::move(connection->sink);
-    m_connections.erase(connection);
-    return S_OK;
+    return KvGuardCom([&] {
+        CZyvComPtr<IDispatch> released;
+        CZyvCritSecLock lock(m_lock);
+        const auto connection = Find(cookie);
+        if (connection == m_connections.end())
+            return m_bClosed ? S_OK : CONNECT_E_NOCONNECTION;
+        released = std::move(connection->sink);
+        m_connections.erase(connection);
+        lock.Unlock();
+
+        const DWORD start = GetTickCount();
+        while (IsRunningOnOtherThread(cookie) && GetTickCount() - start < kUnadvisePatience)
+            Sleep(1);
+        return S_OK;
+    });
 }
 
 STDMETHODIMP CKvConnectionPoint::EnumConnections(IEnumConnections** connections) {
-    CZyvCritSecLock lock(m_lock);
-    return CEnumerator<IEnumConnections, Connection>::Create(m_connections, 0, connections);
+    return KvGuardCom([&] {
+        CZyvCritSecLock lock(m_lock);
+        return CEnumerator<IEnumConnections, Connection>::Create(m_connections, 0, connections);
+    });
 }
 
 std::vector<CKvConnectionPoint::Connection>::iterator CKvConnectionPoint::Find(DWORD cookie) {
     return std::ranges::find(m_connections, cookie, &Connection::cookie);
+}
+
+std::vector<DWORD> CKvConnectionPoint::GetCookies() {
+    CZyvCritSecLock lock(m_lock);
+    std::vector<DWORD> cookies(m_connections.size());
+    std::ranges::transform(m_connections, cookies.begin(), &Connection::cookie);
+    return cookies;
+}
+
+bool CKvConnectionPoint::IsRunningOnOtherThread(DWORD cookie) {
+    CZyvCritSecLock lock(m_lock);
+    return std::ranges::any_of(m_deliveries, [&](const CDelivery* delivery) {
+        return delivery->cookie == cookie && delivery->thread != GetCurrentThreadId();
+    });
 }
 
 HRESULT KvEnumConnectionPoints(std::span<CKvConnectionPoint* const> points, IEnumConnectionPoints** result) {

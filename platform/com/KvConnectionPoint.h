@@ -11,9 +11,8 @@
 
 // The sinks of one dispatch event interface. It is a member of its container and shares its reference count.
 //
-// `lock` guards the sinks and is held while they run, so once Unadvise has returned on another thread the
-// sink is not running and will not be called again. Guard nothing else with it: a sink may well wait for a
-// thread that uses the container.
+// `lock` guards the sinks and is not held while they run: a sink may wait for a thread that uses the point,
+// or for a lock that such a thread holds.
 class CKvConnectionPoint : public IConnectionPoint {
 public:
     struct Connection {
@@ -40,17 +39,24 @@ public:
     STDMETHODIMP GetConnectionInterface(IID* iid) override;
     STDMETHODIMP GetConnectionPointContainer(IConnectionPointContainer** container) override;
     STDMETHODIMP Advise(IUnknown* sink, DWORD* cookie) override;
+    // If another thread is in this very sink, waits for it to leave, since not every sink counts references.
+    // The wait is bounded, since the sink may be waiting for the caller.
     STDMETHODIMP Unadvise(DWORD cookie) override;
     STDMETHODIMP EnumConnections(IEnumConnections** connections) override;
 
 private:
+    class CDelivery;
+
     std::vector<Connection>::iterator Find(DWORD cookie);
+    std::vector<DWORD> GetCookies();
+    bool IsRunningOnOtherThread(DWORD cookie);
 
     IConnectionPointContainer& m_container;
     CZyvCritSec& m_lock;
     const IID m_events;
 
     std::vector<Connection> m_connections;
+    std::vector<const CDelivery*> m_deliveries;
     DWORD m_lastCookie = 0;
     bool m_bClosed = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/KvComModule.h"
+#include "platform/runtime/KvGuard.h"
 
 // The four IDispatch members of a dual interface, served from its description in a registered type library.
 // When that cannot be loaded they fail with the loader's error.
@@ -36,8 +37,10 @@ public:
 
 private:
     static HRESULT WithTypeInfo(LCID locale, auto use) {
-        CZyvComPtr<ITypeInfo> info;
-        const HRESULT loaded = g_comModule.GetTypeInfo(kLibrary, __uuidof(Interface), locale, info);
-        return FAILED(loaded) ? loaded : use(info);
+        return KvGuardCom([&] {
+            CZyvComPtr<ITypeInfo> info;
+            const HRESULT loaded = g_comModule.GetTypeInfo(kLibrary, __uuidof(Interface), locale, info);
+            return FAILED(loaded) ? loaded : use(info);
+        });
     }
 };

@@ -27,11 +27,16 @@ protected:
     virtual void OnFinalMessage(HWND) {}
 
 private:
+    struct Run {
+        LPARAM parameter = 0;
+        bool bModal = false;
+        bool bOpened = false;
+        std::exception_ptr caught = nullptr;
+    };
+
     static INT_PTR CALLBACK RouteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     Answer ProcessCatching(UINT message, WPARAM wParam, LPARAM lParam);
     void RethrowCaught();
 
-    LPARAM m_parameter = 0;
-    bool m_bModal = false;
-    std::exception_ptr m_caught;
+    Run m_run;
 };

@@ -96,7 +96,7 @@ CScriptObject CInstance::Scriptable() const {
     return CScriptObject::Adopt(object);
 }
 
-void CInstance::Destroy() {
+void CInstance::Destroy(QueuedCalls queuedCalls) {
     const NPP handle = std::exchange(m_handle, nullptr);
     if (!handle)
         return;
@@ -104,6 +104,8 @@ void CInstance::Destroy() {
         m_browser.Runtime().ReportFault("NPP_Destroy failed");
     if (handle->pdata)
         m_browser.Runtime().ReportFault("an instance that ended still has its pdata");
+    if (queuedCalls == QueuedCalls::Make)
+        m_browser.Runtime().RunQueuedCalls();
     m_browser.Runtime().CloseInstance(handle);
 }
 

@@ -53,6 +53,9 @@ private:
     NPPluginFuncs m_entries{};
 };
 
+// What a browser does with the calls that are still queued after NPP_Destroy. Both kinds exist.
+enum class QueuedCalls { Drop, Make };
+
 // The plug-in as one page embeds it, in a child window of the browser's.
 class CInstance {
 public:
@@ -72,8 +75,7 @@ public:
     // Asks the plug-in for its scriptable object. Throws when it gives none.
     CScriptObject Scriptable() const;
 
-    // Calls that are still queued are dropped, as browsers do.
-    void Destroy();
+    void Destroy(QueuedCalls queuedCalls = QueuedCalls::Drop);
 
 private:
     CBrowser& m_browser;

@@ -222,8 +222,11 @@ NPObject* CRuntime::RetainObject(NPObject* object) {
 }
 
 void CRuntime::ReleaseObject(NPObject* object) {
-    if (!CheckObject("NPN_ReleaseObject", object) || --object->referenceCount != 0)
-        return;
+    if (CheckObject("NPN_ReleaseObject", object) && --object->referenceCount == 0)
+        Deallocate(object);
+}
+
+void CRuntime::Deallocate(NPObject* object) {
     m_objects.erase(object);
     object->objectClass->deallocate(object);
 }

@@ -40,6 +40,9 @@ public:
     // Makes an object of the page's, which belongs to no instance.
     NPObject* CreatePageObject(NPClass& objectClass);
 
+    // Ends an object whatever its count, as browsers do with those of a page that closes.
+    void Deallocate(NPObject* object);
+
     // Runs the calls that are queued now, not those that they queue in turn. Returns how many.
     size_t RunQueuedCalls();
 

@@ -17,6 +17,10 @@ public:
     }
     ~CThread() { WaitForSingleObject(m_thread.Get(), INFINITE); }
 
+    bool EndsWithin(DWORD milliseconds) const {
+        return WaitForSingleObject(m_thread.Get(), milliseconds) == WAIT_OBJECT_0;
+    }
+
 private:
     static DWORD WINAPI Run(void* self) {
         static_cast<CThread*>(self)->m_work();

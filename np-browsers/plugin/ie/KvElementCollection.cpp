@@ -1,5 +1,6 @@
 #include "np-browsers/plugin/ie/KvElementCollection.h"
 
+#include "platform/runtime/KvGuard.h"
 #include "zyv-lib/portable/json/zyv-json-reader.h"
 
 namespace {
@@ -16,7 +17,7 @@ public:
     KvFormField Read(const CZyvJsonValue* entry) const {
         KvFormField field;
         bool bKnown = false;
-        if (entry && entry->IsObject()) {
+        if (entry) {
             bool bUnused;
             bKnown |= entry->GetStringAt(m_tagName, field.tagName);
             bKnown |= entry->GetStringAt(m_name, field.name);
@@ -37,14 +38,15 @@ private:
     const CZyvString m_invisible = L"bInvisibleButCanChange";
 };
 
-void AddElements(const CZyvJsonItems& entries, CHTMLElementCollectionImpl& collection) {
+void AddElements(const CZyvJsonItems& entries, const CKvLifeline& lifeline,
+                 CHTMLElementCollectionImpl& collection) {
     const CFieldReader reader;
     for (const CZyvJsonValue* entry : entries) {
         KvFormField field = reader.Read(entry);
         if (KvClassifyFormTag(field.tagName) == CKvElementKind::NotEmulated)
             continue;
         field.sourceIndex = collection.GetCount();
-        auto element = KvCreateComObject<CHTMLElementImpl>(std::move(field));
+        auto element = KvCreateComObject<CHTMLElementImpl>(std::move(field), lifeline);
         if (ZyvVerify(bool(element), kNoElement))
             collection.Add(std::move(element));
     }
@@ -57,7 +59,7 @@ STDMETHODIMP CHTMLElementCollectionImpl::QueryInterface(REFIID iid, void** resul
 }
 
 STDMETHODIMP CHTMLElementCollectionImpl::get_length(LONG* count) {
-    return KvAnswer(count, GetCount());
+    return m_lifeline.Answer(count, GetCount());
 }
 
 STDMETHODIMP CHTMLElementCollectionImpl::item(VARIANT index, VARIANT, IDispatch** element) {
@@ -66,26 +68,28 @@ STDMETHODIMP CHTMLElementCollectionImpl::item(VARIANT index, VARIANT, IDispatch*
     *element = nullptr;
     if (index.vt != VT_I4 || index.ulVal >= GetCount())
         return E_INVALIDARG;
-    return KvAnswerObject(element, static_cast<IHTMLElement*>(m_elements[index.ulVal].Get()));
+    return m_lifeline.AnswerObject(element, static_cast<IHTMLElement*>(m_elements[index.ulVal].Get()));
 }
 
 STDMETHODIMP CHTMLElementCollectionImpl::tags(VARIANT tagName, IDispatch** collection) {
-    if (!collection)
-        return E_POINTER;
-    *collection = nullptr;
-    if (tagName.vt != VT_BSTR)
-        return E_INVALIDARG;
-    CZyvString wanted = tagName.bstrVal;
-    wanted.MakeLower();
+    return KvGuardCom([&] {
+        if (!collection)
+            return E_POINTER;
+        *collection = nullptr;
+        if (tagName.vt != VT_BSTR)
+            return E_INVALIDARG;
+        CZyvString wanted = tagName.bstrVal;
+        wanted.MakeLower();
 
-    const auto matches = KvCreateComObject<CHTMLElementCollectionImpl>();
-    if (!matches)
-        return E_OUTOFMEMORY;
-    for (const auto& element : m_elements) {
-        if (element->GetTagName() == wanted)
-            matches->Add(element);
-    }
-    return matches.CopyTo(collection);
+        const auto matches = KvCreateComObject<CHTMLElementCollectionImpl>(m_lifeline);
+        if (!matches)
+            return E_OUTOFMEMORY;
+        for (const auto& element : m_elements) {
+            if (element->GetTagName() == wanted)
+                matches->Add(element);
+        }
+        return m_lifeline.AnswerObject(collection, matches.Get());
+    });
 }
 
 CKvElementKind KvClassifyFormTag(const CZyvString& tagName) {
@@ -96,20 +100,21 @@ CKvElementKind KvClassifyFormTag(const CZyvString& tagName) {
     return tagName == L"select" ? CKvElementKind::Select : CKvElementKind::NotEmulated;
 }
 
-bool KvCreateElementCollection(const CZyvString& json, CZyvComPtr<CHTMLElementCollectionImpl>& collection) {
+bool KvCreateElementCollection(const CZyvString& json, const CKvLifeline& lifeline,
+                               CZyvComPtr<CHTMLElementCollectionImpl>& collection) {
     // The reader's error can quote the text, which holds passwords, so it is not reported.
     CZyvString error;
     CZyvJsonValuePtr root;
     if (!ZyvJsonParse(json, root, error))
         return ZyvReport(kNotJson);
     CZyvJsonItems* entries = nullptr;
-    if (!root->IsObject() || !root->GetArrayItemsAt(L"fields", entries))
+    if (!root->GetArrayItemsAt(L"fields", entries))
         return ZyvReport(kNoFieldsArray);
-    const auto elements = KvCreateComObject<CHTMLElementCollectionImpl>();
+    const auto elements = KvCreateComObject<CHTMLElementCollectionImpl>(lifeline);
     if (!elements)
         return ZyvReport(kNoCollection);
 
-    AddElements(*entries, *elements.Get());
+    AddElements(*entries, lifeline, *elements.Get());
     if (elements->GetCount() == 0)
         return false;
     collection = elements;

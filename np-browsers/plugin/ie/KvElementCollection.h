@@ -6,6 +6,8 @@
 // The form fields of one frame, in page order. Once handed out it never changes, so any thread may use it.
 class CHTMLElementCollectionImpl final : public CKvComObject<IHTMLElementCollection_NotImpl<>> {
 public:
+    explicit CHTMLElementCollectionImpl(CKvLifeline lifeline) : m_lifeline(std::move(lifeline)) {}
+
     uint32_t GetCount() const { return m_elements.GetCount(); }
     void Add(CZyvComPtr<CHTMLElementImpl> element) { m_elements.Add(std::move(element)); }
 
@@ -16,6 +18,7 @@ public:
 
 private:
     CZyvArray<CZyvComPtr<CHTMLElementImpl>> m_elements;
+    const CKvLifeline m_lifeline;
 };
 
 enum class CKvElementKind { Input = 0, TextArea = 1, Select = 2, NotEmulated = 3 };
@@ -25,4 +28,5 @@ CKvElementKind KvClassifyFormTag(const CZyvString& tagName);
 
 // Builds the collection from the JSON text of an "AutoFill" message. False, with `collection` as it was, when
 // the text is bad or names no form field.
-bool KvCreateElementCollection(const CZyvString& json, CZyvComPtr<CHTMLElementCollectionImpl>& collection);
+bool KvCreateElementCollection(const CZyvString& json, const CKvLifeline& lifeline,
+                               CZyvComPtr<CHTMLElementCollectionImpl>& collection);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "np-browsers/plugin/ie/KvComAnswer.h"
 #include "np-browsers/plugin/ie/KvElementNotImpl.h"
 #include "np-browsers/plugin/ie/KvFieldNotImpl.h"
+#include "np-browsers/plugin/ie/KvLifeline.h"
 #include "platform/com/KvComObject.h"
 #include "platform/product/KavitaneJSHost.h"
 
@@ -24,7 +24,8 @@ class CHTMLElementImpl final
     : public CKvComObject<IHTMLElement_NotImpl<>, IHTMLElement2_NotImpl<>, IHTMLInputElement_NotImpl<>,
                           IHTMLTextAreaElement_NotImpl<>, IHTMLSelectElement_NotImpl<>> {
 public:
-    explicit CHTMLElementImpl(KvFormField field) : m_field(std::move(field)) {}
+    CHTMLElementImpl(KvFormField field, CKvLifeline lifeline)
+        : m_field(std::move(field)), m_lifeline(std::move(lifeline)) {}
 
     const CZyvString& GetTagName() const { return m_field.tagName; }
 
@@ -35,15 +36,20 @@ public:
                                 iid, result);
     }
 
-    STDMETHODIMP get_tagName(BSTR* out) override { return KvAnswerText(out, m_field.tagName); }
-    STDMETHODIMP get_sourceIndex(LONG* out) override { return KvAnswer(out, m_field.sourceIndex); }
-    STDMETHODIMP get_type(BSTR* out) override { return KvAnswerText(out, m_field.type); }
-    STDMETHODIMP get_value(BSTR* out) override { return KvAnswerText(out, m_field.value); }
-    STDMETHODIMP get_name(BSTR* out) override { return KvAnswerText(out, m_field.name); }
-    STDMETHODIMP get_disabled(VARIANT_BOOL* out) override { return KvAnswerBool(out, m_field.bDisabled); }
-    STDMETHODIMP get_readOnly(VARIANT_BOOL* out) override { return KvAnswerBool(out, m_field.bReadOnly); }
-    STDMETHODIMP get_maxLength(LONG* out) override { return KvAnswer(out, m_field.maxLength); }
+    STDMETHODIMP get_tagName(BSTR* out) override { return m_lifeline.AnswerText(out, m_field.tagName); }
+    STDMETHODIMP get_sourceIndex(LONG* out) override { return m_lifeline.Answer(out, m_field.sourceIndex); }
+    STDMETHODIMP get_type(BSTR* out) override { return m_lifeline.AnswerText(out, m_field.type); }
+    STDMETHODIMP get_value(BSTR* out) override { return m_lifeline.AnswerText(out, m_field.value); }
+    STDMETHODIMP get_name(BSTR* out) override { return m_lifeline.AnswerText(out, m_field.name); }
+    STDMETHODIMP get_disabled(VARIANT_BOOL* out) override {
+        return m_lifeline.AnswerBool(out, m_field.bDisabled);
+    }
+    STDMETHODIMP get_readOnly(VARIANT_BOOL* out) override {
+        return m_lifeline.AnswerBool(out, m_field.bReadOnly);
+    }
+    STDMETHODIMP get_maxLength(LONG* out) override { return m_lifeline.Answer(out, m_field.maxLength); }
 
 private:
     const KvFormField m_field;
+    const CKvLifeline m_lifeline;
 };

@@ -1,7 +1,5 @@
 #include "np-browsers/plugin/ie/KvFramesCollection.h"
 
-#include "np-browsers/plugin/ie/KvComAnswer.h"
-
 STDMETHODIMP CHTMLFramesCollectionImpl::QueryInterface(REFIID iid, void** result) {
     return KvQueryInterface({As<IHTMLFramesCollection2>()}, iid, result);
 }
@@ -9,6 +7,8 @@ STDMETHODIMP CHTMLFramesCollectionImpl::QueryInterface(REFIID iid, void** result
 STDMETHODIMP CHTMLFramesCollectionImpl::item(VARIANT* index, VARIANT* result) {
     if (!index || !result)
         return E_POINTER;
+    if (m_lifeline.IsCut())
+        return E_FAIL;
     // The index counts as a 32-bit number whatever its type says.
     if (index->ulVal >= m_windows.GetCount())
         return E_INVALIDARG;
@@ -18,5 +18,5 @@ STDMETHODIMP CHTMLFramesCollectionImpl::item(VARIANT* index, VARIANT* result) {
 }
 
 STDMETHODIMP CHTMLFramesCollectionImpl::get_length(LONG* count) {
-    return KvAnswer(count, m_windows.GetCount());
+    return m_lifeline.Answer(count, m_windows.GetCount());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "np-browsers/plugin/ie/KvLifeline.h"
 #include "np-browsers/plugin/ie/KvWindowNotImpl.h"
 #include "platform/com/KvComObject.h"
 #include "zyv-lib/portable/coll/zyv-array.h"
@@ -9,7 +10,8 @@ class CHTMLFramesCollectionImpl final : public CKvComObject<IHTMLFramesCollectio
 public:
     using Windows = CZyvArray<CZyvComPtr<IHTMLWindow2>>;
 
-    explicit CHTMLFramesCollectionImpl(Windows windows) : m_windows(std::move(windows)) {}
+    CHTMLFramesCollectionImpl(Windows windows, CKvLifeline lifeline)
+        : m_windows(std::move(windows)), m_lifeline(std::move(lifeline)) {}
 
     STDMETHODIMP QueryInterface(REFIID iid, void** result) override;
     STDMETHODIMP item(VARIANT* index, VARIANT* result) override;
@@ -17,4 +19,5 @@ public:
 
 private:
     const Windows m_windows;
+    const CKvLifeline m_lifeline;
 };

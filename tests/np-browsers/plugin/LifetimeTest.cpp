@@ -4,11 +4,21 @@
 #include "stand-ins/common/thread.h"
 #include "tests/support/plugin-fixture.h"
 
+#include <bit>
+
 using namespace standin;
 
 namespace {
 
 using ScriptCall = std::pair<std::string, ScriptValues>;
+
+// The getter fails, and leaves nothing in its out-parameter for the caller to free.
+template <typename Interface, typename Owner, typename T>
+void CheckFails(const CZyvComPtr<Interface>& object, HRESULT (STDMETHODCALLTYPE Owner::*getter)(T*)) {
+    T answer = std::bit_cast<T>(0x5A5A5A5A);
+    CHECK((object.Get()->*getter)(&answer) == E_FAIL);
+    CHECK(bool(answer == T{}));
+}
 
 void CheckIsCutOff(const Frame& frame) {
     CZyvVariant yes(true);
@@ -22,8 +32,15 @@ void CheckIsCutOff(const Frame& frame) {
     CHECK(HostOf(frame)->ShowToolbar(VARIANT_TRUE) == E_FAIL);
     CHECK(HostOf(frame)->GetToolbarVisible(&visible) == E_FAIL);
     CHECK(ReadProperty(frame, L"browser-window-id") == "failed");
-    CHECK(ReadProperty(frame, L"browser-type") == R"("")");
-    CHECK(InnerFramesOf(frame).empty());
+    CHECK(ReadProperty(frame, L"browser-type") == "failed");
+
+    const auto document = Query<IHTMLDocument2>(frame);
+    CheckFails(frame, &IWebBrowser2::get_LocationURL);
+    CheckFails(frame, &IWebBrowser2::get_Document);
+    CheckFails(document, &IHTMLDocument2::get_readyState);
+    CheckFails(document, &IHTMLDocument2::get_all);
+    CheckFails(document, &IHTMLDocument2::get_frames);
+    CHECK_FALSE(FrameOf(frame.Get()));
 }
 
 } // namespace
@@ -76,6 +93,7 @@ TEST_CASE_FIXTURE(
         for (const auto& [method, args] : calls)
             CHECK_FALSE_MESSAGE(Invoke(object, method, args).bSucceeded, std::string(method));
         CHECK_FALSE(Construct(object).bSucceeded);
+        CHECK_FALSE(GetProperty(object, "test_prop1").bSucceeded);
     }
     CHECK_FALSE(GetModuleHandleW(kProductFile));
 }
@@ -88,7 +106,43 @@ TEST_CASE_FIXTURE(RunningPlugin,
     CHECK(TakeNotes() == Lines{"SetSite(browser)", "SetSite(null)"});
 }
 
-TEST_CASE_FIXTURE(OpenTab, "calls that the browser drops from its queue leak nothing") {
+TEST_CASE_FIXTURE(OpenTab,
+                  "fields and collections can be read until the add-on has lost its site, and no longer") {
+    AddInnerFrame("inner");
+    REQUIRE(Call("onMessage", {"tab", "top", "AutoFill", FieldsJson(1, "secret")}) == kDone);
+    const auto elements = ElementsOf(top);
+    CZyvComPtr<IDispatch> field, inputs;
+    CZyvComPtr<IHTMLFramesCollection2> frames;
+    REQUIRE(elements->tags(CZyvVariant(L"input"), inputs.Receive()) == S_OK);
+    REQUIRE(elements->item(CZyvVariant(0), CZyvVariant(), field.Receive()) == S_OK);
+    REQUIRE(DocumentOf(top)->get_frames(frames.Receive()) == S_OK);
+    const auto input = Query<IHTMLInputElement>(field);
+
+    std::string lastLook;
+    product.onSite = [&](IUnknown*) {
+        lastLook = UrlOf(top) + " " + ReadText(input, &IHTMLInputElement::get_value);
+    };
+    CHECK(Call("removeBrowser", {"tab"}) == kDone);
+    CHECK(lastLook == "top-url secret");
+
+    CheckFails(input, &IHTMLInputElement::get_value);
+    CheckFails(Query<IHTMLElementCollection>(inputs), &IHTMLElementCollection::get_length);
+    CheckFails(frames, &IHTMLFramesCollection2::get_length);
+    CZyvVariant index(0), window;
+    CHECK(elements->item(index, CZyvVariant(), field.Receive()) == E_FAIL);
+    CHECK(elements->tags(CZyvVariant(L"input"), inputs.Receive()) == E_FAIL);
+    CHECK(frames->item(&index, &window) == E_FAIL);
+}
+
+TEST_CASE_FIXTURE(RunningPlugin, "an object that the host destroys despite its count detaches its browsers") {
+    CScriptObject second = std::get<CScriptObject>(Construct(plugin).value);
+    REQUIRE(Invoke(second, "addBrowser", {"tab", Page("tab")}).bSucceeded);
+    NPObject* object = std::exchange(second, {}).Get(); // its browser keeps it alive
+    browser.Runtime().Deallocate(object);
+    CHECK(TakeNotes() == Lines{"SetSite(browser)", "SetSite(null)"});
+}
+
+TEST_CASE_FIXTURE(OpenTab, "calls that are still queued at NPP_Destroy reach no page and leak nothing") {
     const auto queueCalls = [&] {
         CZyvVariant text(L"text");
         CallJS(top, L"f", VARIANT_TRUE, {&text});
@@ -96,7 +150,12 @@ TEST_CASE_FIXTURE(OpenTab, "calls that the browser drops from its queue leak not
     };
     queueCalls();
     RunOnOtherThread(queueCalls);
-    instance.Destroy();
+    SUBCASE("this browser forgets them") {
+        instance.Destroy();
+    }
+    SUBCASE("this one still makes them") {
+        instance.Destroy(QueuedCalls::Make);
+    }
     CHECK(TakePageCalls() == Lines{});
 }
 
@@ -177,6 +236,31 @@ TEST_CASE_FIXTURE(RunningPlugin,
             CHECK(product.alive[Component::AddOn] <= 1);
         }
     }
+}
+
+TEST_CASE_FIXTURE(OpenTab,
+                  "the instance may end in the middle of an event, a message or the add-on's callback") {
+    // The add-on's code is on the stack meanwhile, so its DLL has to stay until the call is over.
+    product.onEvent = product.onMessage = [&](std::string_view, const Frame&) { instance.Destroy(); };
+    SUBCASE("event") {
+        CHECK(Call("updateFrame", {"tab", "top", "url", "complete"}) == kDone);
+    }
+    SUBCASE("message") {
+        CHECK(Call("onMessage", {"tab", "top", "AutoFill", FieldsJson(1)}) == kDone);
+    }
+    SUBCASE("callback") {
+        product.onEvent = product.onMessage = nullptr;
+        const auto destroy = [&](const std::string&, const ScriptValues&) {
+            instance.Destroy();
+            return "submitted";
+        };
+        CHECK(Call("addFrame", {"tab", "top", true, "url", "loading", MakePageObject({destroy})}) == kDone);
+        CHECK(Call("onMessage", {"tab", "top", "FillForms"}) == kDone);
+        browser.RunUntilIdle();
+        CHECK(TakeNotes().back() == R"(submitForm answered "submitted")");
+    }
+    CHECK_FALSE(instance.Handle());
+    CHECK_FALSE(GetModuleHandleW(kProductFile));
 }
 
 TEST_CASE_FIXTURE(OpenTab, "script may remove the browser while its add-on takes or loses the site") {

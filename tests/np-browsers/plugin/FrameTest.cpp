@@ -169,7 +169,8 @@ TEST_CASE_FIXTURE(OpenTab, "the top frame's collection is a snapshot of all othe
     CHECK_FALSE(ofInner);
     REQUIRE(Query<IHTMLWindow2>(top)->get_frames(two.Receive()) == S_OK);
     CHECK_FALSE(Query<IDispatch>(two));
-    CHECK(Call("removeBrowser", {"tab"}) == kDone);
+    for (const char* id : {"a", "b"})
+        CHECK(Call("removeFrame", {"tab", id, true}) == kDone);
 
     LONG length = -1;
     CZyvVariant index(0), window;

@@ -40,6 +40,15 @@ TEST_CASE_FIXTURE(MappedDll, "the DLL is PE32 and exports the three entry points
     CHECK(exports.NumberOfFunctions == 3);
 }
 
+// Wine calls any handler. Windows ends the process instead when the module says that it has none, or has a
+// list of safe handlers, which this toolchain would not put ours on.
+TEST_CASE_FIXTURE(MappedDll, "the DLL's headers let Windows call its exception handlers") {
+    REQUIRE(module);
+    const IMAGE_OPTIONAL_HEADER32& header = Headers().OptionalHeader;
+    CHECK((header.DllCharacteristics & IMAGE_DLLCHARACTERISTICS_NO_SEH) == 0);
+    CHECK(header.DataDirectory[IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG].Size == 0);
+}
+
 TEST_CASE_FIXTURE(MappedDll, "the DLL imports only DLLs of the system folder") {
     REQUIRE(module);
     wchar_t systemFolder[MAX_PATH];

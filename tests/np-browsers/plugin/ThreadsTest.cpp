@@ -62,11 +62,13 @@ private:
     void Use(const Frame& frame) {
         const CEventConnection connection(frame.Get(), kWindowEvents, [](const Event&) { return S_OK; });
         const std::string state = ReadyStateOf(frame);
-        tornValues += state != "initial" && state != "loading" && state != "complete";
-        tornValues += !IsWhole(UrlOf(frame)) + !IsWholeProperty(frame, L"browser-window-id") +
-                      !IsWholeProperty(frame, L"browser-type");
+        int torn = state != "initial" && state != "loading" && state != "complete";
+        torn += !IsWhole(UrlOf(frame)) + !IsWholeProperty(frame, L"browser-window-id") +
+                !IsWholeProperty(frame, L"browser-type");
         for (const Field& field : ReadFields(ElementsOf(frame)))
-            tornValues += field.tag != "input" || field.value.empty() || !IsWhole(field.value);
+            torn += field.tag != "input" || field.value.empty() || !IsWhole(field.value);
+        if (FrameOf(frame.Get())) // or else the browser went meanwhile, and the reads were right to fail
+            tornValues += torn;
 
         VARIANT_BOOL visible;
         SHANDLE_PTR window;
@@ -127,8 +129,39 @@ TEST_CASE_FIXTURE(RunningPlugin,
     instance.Destroy();
     for (const int passes = addOn.passes; addOn.passes < passes + 100;)
         Sleep(1);
-    CHECK(addOn.tornValues == 0);
+    CHECK(addOn.tornValues.load() == 0);
     CHECK(callsReceived > 0);
+}
+
+TEST_CASE_FIXTURE(OpenTab,
+                  "a thread that lists the frames sees whole lists while the map grows and shrinks") {
+    constexpr int kLasting = 40, kPassing = 120;
+    product.bQuiet = true;
+    product.answers[Request::ListenToFrame] = E_FAIL; // so that a removed frame is freed at once
+    const auto addFrame = [&](int id) {
+        Call("addFrame", {"tab", id, false, "url", "loading", Undefined{}});
+    };
+    for (int id = 0; id < kLasting; ++id)
+        addFrame(id);
+
+    std::atomic<bool> bStop = false;
+    std::atomic<int> lists = 0, badLists = 0;
+    const CThread thread([&, document = DocumentOf(top)] {
+        for (CZyvComPtr<IHTMLFramesCollection2> frames; !bStop; ++lists) {
+            LONG length = 0;
+            if (document->get_frames(frames.Receive()) == S_OK)
+                frames->get_length(&length);
+            badLists += length < kLasting || length > kLasting + kPassing;
+        }
+    });
+    for (int round = 0; round < 30 || lists < 1000; ++round) {
+        for (int id = kLasting; id < kLasting + kPassing; ++id)
+            addFrame(id);
+        for (int id = kLasting; id < kLasting + kPassing; ++id)
+            Call("removeFrame", {"tab", id, true});
+    }
+    bStop = true;
+    CHECK(badLists.load() == 0);
 }
 
 TEST_CASE_FIXTURE(OpenTab, "a sink may wait for a thread that reads the frames and calls back") {
@@ -144,6 +177,20 @@ TEST_CASE_FIXTURE(OpenTab, "a sink may wait for a thread that reads the frames a
     CHECK(Call("updateFrame", {"tab", "inner", "url", "complete"}) == kDone);
     CHECK(seen == Lines{"DocumentComplete complete 1", "onload complete 1", "onreadystatechange complete 1"});
     CHECK(TakePageCalls().size() == 3);
+}
+
+TEST_CASE_FIXTURE(OpenTab, "a sink may wait for a thread that advises and unadvises, even this very sink") {
+    std::vector<HRESULT> answers;
+    CEventConnection connection(top.Get(), kWindowEvents, [&](const Event&) {
+        RunOnOtherThread([&] {
+            for (const IID& events : {kWindowEvents, kDocumentEvents})
+                answers.push_back(CEventConnection(top.Get(), events, {}).Unadvise());
+            answers.push_back(connection.Unadvise());
+        });
+        return S_OK;
+    });
+    CHECK(Call("removeFrame", {"tab", "top", false}) == kDone);
+    CHECK(answers == std::vector<HRESULT>(3, S_OK));
 }
 
 TEST_CASE_FIXTURE(OpenTab, "Unadvise from another thread waits for the event that is being delivered") {

@@ -96,7 +96,6 @@ TEST_CASE_FIXTURE(ReportedForm, "only AutoFill replaces the fields, and those ha
     CHECK(ElementsOf(top) == elements);
     CHECK(Call("onMessage", {"tab", "top", "AutoFill", FieldsJson(1)}) == kDone);
     CHECK(DescribeFields(ElementsOf(top)) == Lines{R"(0 input type="text" name="n" value="v")"});
-    instance.Destroy();
     CHECK(DescribeFields(elements) == kFields);
 }
 

@@ -111,6 +111,13 @@ TEST_CASE_FIXTURE(OpenTab, "calls from another thread run later, once and in ord
     CHECK(Describe(&result) == "7");
 }
 
+TEST_CASE_FIXTURE(OpenTab, "a synchronous CallJS from another thread fails before it reaches the browser") {
+    HRESULT answer = S_OK;
+    RunOnOtherThread([&] { answer = CallJS(top, L"f", VARIANT_FALSE); });
+    CHECK(FAILED(answer));
+    CHECK(TakePageCalls() == Lines{});
+}
+
 TEST_CASE_FIXTURE(OpenTab, "a queued call goes to the page that it was meant for, never to the next one") {
     CZyvVariant password(L"secret");
     CHECK(CallJS(top, L"fill", VARIANT_TRUE, {&password}) == S_OK);

@@ -43,7 +43,7 @@ struct Installation {
     }
 
     const CTempFolder folder;
-    const PrivateRegistry classes{HKEY_CLASSES_ROOT}, user{HKEY_CURRENT_USER};
+    const CPrivateRegistry classes{HKEY_CLASSES_ROOT}, user{HKEY_CURRENT_USER};
     const fs::path pluginFile = Install(kPluginFile, L"grandparent\\parent\\own");
 };
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "stand-ins/common/thread.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+// Sits in front of this process while it lives, and answers every dialog that waits for an answer.
+// Prints each as one line: "dialog: TITLE | TEXT | TEXT...", or "covered dialog: ..." when it lies
+// behind another of this process.
+class CUser {
+public:
+    // What to do with a question: "yes", "no", or "yes-unchecked", which first clears the check box.
+    explicit CUser(std::wstring answer) : m_answer(std::move(answer)) {}
+    ~CUser() { m_bLeaving = true; }
+
+private:
+    void Watch() const;
+    void Answer(HWND dialog) const;
+
+    const std::wstring m_answer;
+    std::atomic<bool> m_bLeaving = false;
+    const CThread m_thread{[this] { Watch(); }};
+};
+
+// The dialogs of this process that can be seen, from front to back.
+std::vector<HWND> FindOwnDialogs();
+
+// Prints a line at once, so that it survives a crash.
+void Say(const std::string& line);
+
+} // namespace standin
