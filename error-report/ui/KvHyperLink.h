@@ -53,6 +53,8 @@ private:
     void SetHover(bool bHover);
 
     // Layout and painting, in KvHyperLinkPaint.cpp.
+    Answer ProcessDisplayMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void RepaintNow() const;
     bool CalcLabelRect();
     RECT MeasureLink(HDC dc, const RECT& client) const;
     const CZyvString& GetShownText() const { return m_label.IsEmpty() ? m_link : m_label; }
@@ -62,6 +64,8 @@ private:
     void OnPaint(HDC givenDc) const;
     void EraseBackground(HDC dc) const;
     void DoPaint(HDC dc) const;
+    COLORREF ChooseLinkColor() const;
+    HFONT ChooseLinkFont() const;
 
     CZyvString m_label;
     CZyvString m_link;

@@ -20,13 +20,14 @@ public:
     void Destroy() { m_window.Reset(); }
 
     // Activates the tooltip. The tool replaces an earlier one.
-    void SetTool(const RECT& area, const wchar_t* text) const;
+    void SetTool(const RECT& area, const wchar_t* text);
     void MoveTool(const RECT& area) const;
     void RelayMouseMessage(UINT message, WPARAM wParam, LPARAM lParam) const;
 
 private:
-    void SendTool(UINT message, CKvToolInfo tool) const;
+    LRESULT SendTool(UINT message, CKvToolInfo tool) const;
 
     HWND m_control = nullptr;
     CZyvHolder<HWND, DestroyWindow> m_window;
+    bool m_bShortRecords = false;
 };

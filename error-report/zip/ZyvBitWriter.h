@@ -40,11 +40,13 @@ public:
     }
 
 private:
+    static constexpr size_t kBufferSize = 16384;
+
     CZyvByteSink* m_sink = nullptr;
     CZyvDeflateStatus* m_status = nullptr;
     uint32_t m_pending = 0;
     unsigned m_pendingCount = 0;
     unsigned m_used = 0;
     uint32_t m_flushed = 0;
-    std::array<uint8_t, 16384> m_buffer;
+    std::array<uint8_t, kBufferSize> m_buffer;
 };

@@ -21,6 +21,10 @@ public:
                CZyvDeflateStatus& status);
 
 private:
+    static constexpr size_t kMaxTokens = 16384;
+    static constexpr size_t kLiteralSymbols = 286; // bytes, the end of the block, and match lengths
+    static constexpr size_t kDistanceSymbols = 30;
+
     struct Token {
         uint16_t byteOrLength;
         uint16_t distance; // 0 for a literal
@@ -30,10 +34,10 @@ private:
     void PutTokens(CZyvBitWriter& writer, const CZyvHuffmanCode& literalCode,
                    const CZyvHuffmanCode& distanceCode) const;
 
-    std::array<Token, 16384> m_tokens;
+    std::array<Token, kMaxTokens> m_tokens;
     size_t m_tokenCount = 0;
     size_t m_inputSize = 0;
     uint32_t m_extraBits = 0;
-    std::array<uint32_t, 286> m_literalCounts{}; // bytes, the end of the block, and match lengths
-    std::array<uint32_t, 30> m_distanceCounts{};
+    std::array<uint32_t, kLiteralSymbols> m_literalCounts{};
+    std::array<uint32_t, kDistanceSymbols> m_distanceCounts{};
 };

@@ -18,6 +18,8 @@ public:
     ZyvZipResult Close();
 
 private:
+    static constexpr size_t kBufferSize = 16384;
+
     ZyvZipResult WriteEntry(ZyvZipEntry& entry, CZyvZipSource& source);
     bool Store(CZyvZipSource& source);
     bool Deflate(CZyvZipSource& source);
@@ -27,6 +29,6 @@ private:
     CZyvZipTarget m_target;
     bool m_bFinished = false;
     CZyvArray<ZyvZipEntry> m_entries;
-    std::array<uint8_t, 16384> m_buffer;
+    std::array<uint8_t, kBufferSize> m_buffer;
     std::unique_ptr<CZyvDeflate> m_deflate; // made for the first entry that needs it
 };

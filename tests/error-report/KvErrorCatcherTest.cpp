@@ -1,0 +1,94 @@
+#include "error-report/KvErrorCatcher.h"
+#include "error-report/KvStackWalk.h"
+#include "platform/runtime/KvGuard.h"
+#include "tests/support/import-spy.h"
+#include "zyv-lib/portable/diag/zyv-log-ring.h"
+#include "zyv-lib/portable/diag/zyv-tracer.h"
+
+#include <dbghelp.h>
+
+#include <string>
+
+extern decltype(&GetProcAddress) g_getProcAddressSlot asm("__imp__GetProcAddress@8");
+
+namespace {
+
+bool LogRingEndsWith(std::wstring_view text) {
+    std::wstring ring(kZyvLogRingSize, 0);
+    ring.resize(ZyvGetLogRing(ring.data(), kZyvLogRingSize));
+    return ring.ends_with(text);
+}
+
+int g_nSteps;
+uintptr_t (*g_pfnFrameAt)(int step);
+
+BOOL WINAPI WalkMadeUpStack(DWORD, HANDLE, HANDLE, STACKFRAME64* frame, void*, void*, void*, void*, void*) {
+    frame->AddrPC.Offset = g_pfnFrameAt(g_nSteps++);
+    return TRUE;
+}
+
+// Walks a stack whose frame number `step` lies at `frameAt(step)`, and gives the steps taken.
+int CountSteps(uintptr_t (*frameAt)(int step)) {
+    g_nSteps = 0;
+    g_pfnFrameAt = frameAt;
+    const CImportSpy<decltype(&GetProcAddress)> spy(g_getProcAddressSlot, [](HMODULE, LPCSTR) WINAPI {
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(WalkMadeUpStack));
+    });
+    CONTEXT context{};
+    context.Eip = frameAt(0);
+    const EXCEPTION_POINTERS pointers{nullptr, &context};
+    bool bOwn = true;
+    CHECK(KvIsFaultInOwnModules(&pointers, bOwn));
+    CHECK_FALSE(bOwn);
+    return g_nSteps;
+}
+
+uintptr_t InThisProgram(int offset) {
+    return reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr)) + offset;
+}
+
+} // namespace
+
+TEST_CASE("the product's modules are known by the start of their file names") {
+    for (const wchar_t* path :
+         {L"C:\\a\\Kavitane.dll", L"C:\\KV-NP-PLUGIN.DLL", L"kv-firefox.dll", L"\\npKavi"})
+        CHECK(KvIsProductModulePath(path));
+    for (const wchar_t* path :
+         {L"C:\\kv-np.dll", L"C:\\Kavitane\\other.dll", L"my-kavitane.dll", L"kavit", L""})
+        CHECK_FALSE(KvIsProductModulePath(path));
+}
+
+TEST_CASE("every stack walk ends") {
+    CHECK(CountSteps([](int step) { return InThisProgram(std::min(step, 5)); }) == 7);
+    CHECK(CountSteps(InThisProgram) == 251);
+    CHECK(CountSteps([](int) { return uintptr_t{0}; }) <= 1000);
+}
+
+TEST_CASE("a walk that DbgHelp cannot do says so") {
+    const CImportSpy<decltype(&GetProcAddress)> spy(g_getProcAddressSlot,
+                                                    [](HMODULE, LPCSTR) WINAPI { return FARPROC{}; });
+    CONTEXT context{};
+    const EXCEPTION_POINTERS pointers{nullptr, &context};
+    bool bOwn = true;
+    CHECK_FALSE(KvIsFaultInOwnModules(&pointers, bOwn));
+    CHECK_FALSE(bOwn);
+    CHECK(LogRingEndsWith(L"!EXT2\n"));
+}
+
+TEST_CASE("a fault with none of the product's modules on the stack is only logged") {
+    KvSetSeTranslator(KvSeTranslator);
+    const CKvHandlerRecord host([](auto...) { return ExceptionContinueExecution; });
+    SetLastError(ERROR_INVALID_DRIVE);
+    KvGuard([] { RaiseException(0xE0000001, 0, 0, nullptr); });
+    CHECK(GetLastError() == ERROR_INVALID_DRIVE);
+    CHECK(LogRingEndsWith(L"!EXT5\n"));
+    CHECK_FALSE(ZyvTracerIsOpen());
+    KvSetSeTranslator(nullptr);
+}
+
+TEST_CASE("a non-fatal assertion leaves a line in the log ring") {
+    CHECK(KvAssertHook("file", 12, 5, L"text", false) == 1);
+    CHECK(LogRingEndsWith(L"ASSERT file:12 5 text\n"));
+    CHECK(KvAssertHook("file", 13, 0, nullptr, false) == 1);
+    CHECK(LogRingEndsWith(L"ASSERT file:13 0 \n"));
+}

@@ -1,0 +1,114 @@
+// Where a report puts its files, and what the settings add to its texts.
+#include "error-report/KvCrashZip.h"
+#include "error-report/KvSetupLog.h"
+#include "error-report/KvSysInfo.h"
+#include "tests/support/import-spy.h"
+#include "tests/support/private-registry.h"
+#include "tests/support/temp-folder.h"
+#include "zyv-lib/portable/util/zyv-osver.h"
+
+extern decltype(&GetUserObjectInformationW)
+    g_getUserObjectInformationSlot asm("__imp__GetUserObjectInformationW@20");
+
+namespace {
+
+class CVariable {
+public:
+    CVariable(const wchar_t* name, const std::wstring& value) : m_name(name) {
+        m_bWasSet = GetEnvironmentVariableW(name, m_old, MAX_PATH) != 0;
+        SetEnvironmentVariableW(name, value.c_str());
+    }
+    ~CVariable() { SetEnvironmentVariableW(m_name, m_bWasSet ? m_old : nullptr); }
+
+private:
+    const wchar_t* m_name;
+    wchar_t m_old[MAX_PATH];
+    bool m_bWasSet;
+};
+
+std::wstring LogFolder() {
+    wchar_t folder[MAX_PATH];
+    REQUIRE(KvSetupLogDefaultFolder(folder, MAX_PATH));
+    return folder;
+}
+
+} // namespace
+
+TEST_CASE("the log lies in the temporary folder, in its Low subfolder, or at the root of the drive") {
+    const CTempFolder temp;
+    const CVariable variable(L"TMP", temp.Path());
+    CHECK(LogFolder() == temp.Path());
+    CHECK(std::filesystem::is_empty(temp.Path()));
+
+    temp.Write(L"Low", "a file is no folder");
+    CHECK(LogFolder() == temp.Path());
+    std::filesystem::remove(temp.PathOf(L"Low"));
+    std::filesystem::create_directory(temp.PathOf(L"Low"));
+    CHECK(LogFolder() == temp.PathOf(L"Low"));
+
+    const CVariable missing(L"TMP", temp.PathOf(L"missing"));
+    CHECK(LogFolder() == L"C:\\_kv");
+    CHECK(RemoveDirectoryW(L"C:\\_kv"));
+}
+
+TEST_CASE("the fallback root is the drive or share of the Windows folder") {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"D:\\WINNT", L"D:"},
+        {L"\\\\server\\share\\win\\nt", L"\\\\server\\share"},
+        {L"\\\\server\\share", L"\\\\server\\share"},
+        {L"\\windows", L"C:"},
+        {L"windows", L"C:"},
+        {L"", L"C:"},
+    };
+    for (const auto& [windowsFolder, root] : cases)
+        CHECK(KvGetFallbackRoot(windowsFolder) == root);
+}
+
+TEST_CASE("a message that nobody could see goes to the log, once that is open") {
+    const CTempFolder temp;
+    const CVariable variable(L"TMP", temp.Path());
+    const CImportSpy<decltype(&GetUserObjectInformationW)> invisibleStation(
+        g_getUserObjectInformationSlot, [](HANDLE, int, void* flags, DWORD size, DWORD*) WINAPI {
+            ZeroMemory(flags, size);
+            return TRUE;
+        });
+    CZyvString error;
+    REQUIRE(ZyvInitOsInfo(error));
+
+    KvSevereMessageBox(nullptr, L"too early", L"Title", MB_OK);
+    KvSetupLogOpen();
+    KvSetupLogWrite("caf\xC3\xA9", L"extra", 0xAB, true);
+    KvSevereMessageBox(nullptr, L"text", L"Title", MB_OK);
+    const std::string log = temp.Read(L"_kv.log");
+    CHECK(log.ends_with(" [AB] caf\xC3\xA9 extra\r\n!!! SEVERE MESSAGE BOX: title: Title message: text\n"));
+    CHECK(log.find("too early") == std::string::npos);
+}
+
+TEST_CASE("a dump takes the first name that is free") {
+    const CTempFolder temp;
+    const SYSTEMTIME time{2012, 6, 1, 4, 9, 8, 7, 0};
+    for (const wchar_t* name :
+         {L"_kvd-20120604-090807.tmp", L"_kvd-20120604-090807-001.tmp", L"_kvd-20120604-090807-002.tmp"}) {
+        const CZyvString chosen = KvChooseDumpPath((temp.Path() + L"\\").c_str(), time);
+        CHECK(chosen == temp.Write(name, "").c_str());
+    }
+}
+
+TEST_CASE("the version text shows the user's settings and language") {
+    const CPrivateRegistry registry;
+    const wchar_t* product = L"Software\\Zyvan Systems\\Kavitane";
+    registry.SetString(product, L"RootUserDataDir", L"D:\\data");
+    registry.SetString(product, L"RootUserDataDirPort", L"E:\\portable");
+    registry.SetDword(product, L"ToolbandVisible", 1);
+    registry.SetDword(product, L"WholeLineToolbar", 2);
+    registry.SetString(L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\BrowseNewProcess",
+                       L"BrowseNewProcess", L"yes");
+    const CVariable german(L"U3_ENV_LANGUAGE", L"1031");
+
+    const CZyvString text = KvGetVersionInfoText();
+    for (const wchar_t* piece : {L" (, DEU) ", L" bnp=yes lm=0 tb=1 wl=2 ", L"\n\nD:\\data\nE:\\portable\n"})
+        CHECK(text.Find(piece) >= 0);
+
+    const CVariable zero(L"U3_ENV_LANGUAGE", L"0");
+    CHECK(KvGetUiLanguageId() == 1024);
+}

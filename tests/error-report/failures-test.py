@@ -1,0 +1,121 @@
+"""Which failures of a DLL give a report, how many, and what its host notices of them."""
+# Shares: desktop
+# Time-out: 600
+
+import shutil
+import tempfile
+import time
+import unittest
+import zipfile
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+from reports import ENTRIES, QUESTION, SEPARATOR, Minidump, run, run_side_by_side
+from support_desk import PROGRAMS
+
+ASSERTION = "Assertion failed: c=7 s=broken GetLastError=f\nFile: faulty, Line: 42"
+ABORTED = ["host: aborted"]
+DONE = ["host: call done", "host: fault 9", "host: fault 9"]
+FAILED = ["host: call failed", "host: fault 9", "host: fault 9"]
+
+
+class Failure:
+    """One run of the host, in a temporary folder of its own."""
+
+    def __init__(self, how, prepare=lambda folder: []):
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            self.lines = run("faulty-host.exe", folder, how, *prepare(folder))
+            self.files = {path.name: path.read_bytes() for path in sorted(folder.iterdir()) if path.is_file()}
+            self.zips = [read_zip(path) for path in sorted(folder.glob("*.zip")) if path.is_file()]
+        self.log = self.files.get("_kv.log", b"").decode()
+
+
+def read_zip(path):
+    with zipfile.ZipFile(path) as archive:
+        return {name: archive.read(name) for name in archive.namelist()}
+
+
+def fill_disk(folder):
+    """Every name that the zip can get in the next minutes leads to a device without space."""
+    now = int(time.time())
+    for second in range(now, now + 600):
+        (folder / time.strftime("_kvcrash-%Y%m%d-%H%M%S.zip", time.gmtime(second))).symlink_to("/dev/full")
+    return []
+
+
+def add_module(name):
+    return lambda folder: [Path(shutil.copy(PROGRAMS / "kv-np-faulty.dll", folder / name))]
+
+
+class Failures(unittest.TestCase):
+    def test_each_kind_gives_one_report_and_no_exception_reaches_the_host(self):
+        cases = [
+            ("assertion", ASSERTION, FAILED),
+            ("assertion-in-destructor", ASSERTION, ABORTED),
+            ("pure-call", "Pure Virtual Call", ABORTED),
+            ("uncaught", "Unhandled C++ exception", ABORTED),
+            ("bad-parameter", "Bad Parameter: arg=size > 0 func=copy src=copy.c line=12", DONE),
+        ]
+        with ThreadPoolExecutor() as pool:
+            failures = pool.map(Failure, [how for how, _, _ in cases])
+        for (how, message, ending), failure in zip(cases, failures):
+            with self.subTest(how):
+                self.assertEqual(failure.lines, [QUESTION] + ending)
+                (entries,) = failure.zips
+                self.assertEqual(list(entries), ENTRIES)
+                self.assertIn(f"{SEPARATOR}{message}\r\nThe dump file", entries["_kvlog.txt"].decode())
+                self.assertEqual(Minidump(entries["minidump.dmp"]).failed_module, "kv-np-faulty.dll")
+
+    def test_what_deeper_code_handles_gives_none(self):
+        failure = Failure("handled")
+        self.assertEqual(failure.lines, DONE)
+        self.assertEqual(failure.files, {})
+
+    def test_each_fault_in_a_system_dll_is_reported_once_and_travels_on(self):
+        failure = Failure("two-faults")
+        self.assertEqual(failure.lines, [QUESTION, "host: fault 1", QUESTION, "host: fault 2"] + DONE)
+        dumps = [Minidump(data) for name, data in failure.files.items() if name.startswith("_kvd-")]
+        self.assertCountEqual([dump.exception_code for dump in dumps], [0xE0000001, 0xE0000002])
+        self.assertEqual(failure.log.count("TRACER LOG FROM"), 1)
+        self.assertEqual(failure.log.count("KvSetup command line"), 2)
+
+    def test_failures_inside_the_report_start_no_other(self):
+        failure = Failure("during-report")
+        self.assertCountEqual(failure.lines, [QUESTION, "dll: failed twice more"] + FAILED)
+        self.assertEqual(failure.log.count("KvSetup command line"), 1)
+
+    def test_a_known_cause_is_explained_in_place_of_a_report(self):
+        others = "Exception in Kavitane caused by Others | You have "
+        nameless = "Assertion failed: c=0 s=-null- GetLastError=8\nFile: -no-file-, Line: 1"
+        for arguments, box, block in [
+            (["assertion-without-memory"], "Out of Resources/Memory | NOT", nameless + "\r\nMemory is full"),
+            (["assertion", add_module("shw95dll.dll")], others + "Kens", "\r\nkmw_dll or shw95dll found"),
+            (["assertion", add_module("GDIWXP.DLL")], others + "GDIWXP.DLL", "\r\ngdiwxp.dll found"),
+        ]:
+            with self.subTest(box):
+                failure = Failure(*arguments)
+                self.assertIn(box, failure.lines[0])
+                self.assertEqual(failure.lines[1:], FAILED)
+                self.assertIn(block + SEPARATOR, failure.log)
+                self.assertEqual(failure.zips, [])
+
+    def test_a_zip_that_the_disk_did_not_take_is_not_offered(self):
+        failure = Failure("assertion", fill_disk)
+        self.assertRegex(failure.lines[0], r"Cannot create diagnostic file: cannot create ZIP file .*zip$")
+        self.assertEqual(failure.lines[1:], FAILED)
+        self.assertIn("The dump file is located at", failure.log, "the zip was not even begun")
+
+    def test_a_zip_without_dump_log_or_trace_says_why(self):
+        failure = Failure("no-dump")
+        (entries,) = failure.zips
+        self.assertEqual(" ".join(entries), "_sysinfo.txt minidump.err _versioninfo.txt _minitrace.txt")
+        reason = entries["minidump.err"].decode()
+        self.assertRegex(reason, r"^Cannot create minidump file C:\\no such folder\\_kvd-.*\.tmp: 3$")
+        self.assertEqual(failure.lines, ["dialog: Kavitane Crash Reporting | Cannot dump: " + reason] + DONE)
+        self.assertEqual(entries["_minitrace.txt"], b"")
+        self.assertTrue(entries["_versioninfo.txt"].endswith(b"\r\nOUT OF MEMORY"))
+
+
+if __name__ == "__main__":
+    run_side_by_side(Failures)

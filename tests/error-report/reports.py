@@ -1,0 +1,62 @@
+"""Runs programs that end in a crash report, and reads what they leave."""
+
+import struct
+import subprocess
+import sys
+import unittest
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "stand-ins" / "crash"))
+from support_desk import windows_command
+
+QUESTION = "dialog: Reporting a crash - Kavitane"
+ENTRIES = ["_sysinfo.txt", "minidump.dmp", "_kvlog.txt", "_versioninfo.txt", "_minitrace.txt"]
+SEPARATOR = "\r\n==================\r\n"
+
+
+def run(program, *args):
+    """The lines that the program prints, with the crash dialog cut to its title."""
+    output = subprocess.check_output(windows_command(program, *args), text=True)
+    return [QUESTION if line.startswith(QUESTION) else line for line in output.splitlines()]
+
+
+def run_side_by_side(case):
+    """Runs the tests of a class, a few at a time, and exits."""
+    tests = unittest.defaultTestLoader.loadTestsFromTestCase(case)
+
+    def run_all(result):
+        with ThreadPoolExecutor(4) as pool:
+            list(pool.map(lambda test: test(result), tests))
+
+    result = unittest.TextTestRunner().run(run_all)
+    sys.exit(0 if result.testsRun and result.wasSuccessful() else 1)
+
+
+class Minidump:
+    MODULE_LIST, EXCEPTION = 4, 6
+    MODULE_SIZE = 108
+
+    def __init__(self, data):
+        self.data = data
+        signature, _, count, directory = self.read("4sIII", 0)
+        assert signature == b"MDMP"
+        rows = (self.read("III", directory + 12 * index) for index in range(count))
+        streams = {kind: offset for kind, _, offset in rows}
+
+        self.exception_code, _, _, address = self.read("IIQQ", streams[self.EXCEPTION] + 8)
+        self.modules = []
+        self.failed_module = None
+        module_list = streams[self.MODULE_LIST]
+        for index in range(*self.read("I", module_list)):
+            base, size, _, _, name = self.read("QIIII", module_list + 4 + self.MODULE_SIZE * index)
+            self.modules.append(self.read_text(name).rpartition("\\")[2].lower())
+            if base <= address < base + size:
+                self.failed_module = self.modules[-1]
+
+    def read(self, layout, offset):
+        return struct.unpack_from("<" + layout, self.data, offset)
+
+    def read_text(self, offset):
+        (size,) = self.read("I", offset)
+        return self.data[offset + 4 : offset + 4 + size].decode("utf-16-le").rstrip("\0")
