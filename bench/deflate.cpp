@@ -4,6 +4,7 @@
 #include "bench/rows.h"
 #include "error-report/zip/ZyvDeflate.h"
 #include "tests/support/temp-folder.h"
+#include "stand-ins/browser/browser.h"
 
 #include <algorithm>
 #include <memory>
@@ -65,19 +66,13 @@ std::string ReadText() {
     return text;
 }
 
-std::string ReadMachineCode() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return ReadWholeFile(path);
-}
-
 } // namespace
 
 // Each row is the worse of the two kinds of data.
 void BenchDeflate() {
     double timeRatio = 0;
     double sizeRatio = 0;
-    for (std::string data : {ReadText(), ReadMachineCode()}) {
+    for (std::string data : {ReadText(), ReadWholeFile(standin::PathOfModule())}) {
         double ourSize = 0;
         double peerSize = 0;
         timeRatio = std::max(timeRatio, TimeRatio([&] { ourSize = DeflateWithOurs(data); },

@@ -14,7 +14,8 @@ constexpr struct {
     std::string_view name;
     void (*run)();
 } kGroups[] = {
-    {"deflate", BenchDeflate},
+    {"map", BenchMap},         {"json", BenchJson},         {"plugin", BenchPlugin},
+    {"deflate", BenchDeflate}, {"transfer", BenchTransfer},
 };
 
 } // namespace

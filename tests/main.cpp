@@ -43,6 +43,7 @@ REGISTER_LISTENER("case-counter", 0, CaseCounter);
 
 int main(int argc, char** argv) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    std::setvbuf(stdout, nullptr, _IONBF, 0); // what a test reported must outlive its crash
     if (!CheckHeapBlocksOnRelease())
         return Fail("cannot watch the heap");
 

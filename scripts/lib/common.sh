@@ -4,9 +4,9 @@
 #   KV_CACHE_DIR  downloads and built dependencies, shared by all work trees
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-export KV_BUILD_DIR
+export KV_BUILD_DIR KV_CACHE_DIR
 KV_BUILD_DIR=$(realpath -m "${KV_BUILD_DIR:-$root/build}")
-export KV_CACHE_DIR=${KV_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/kv-np-plugin}
+KV_CACHE_DIR=$(realpath -m "${KV_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/kv-np-plugin}")
 
 say() { printf '%s\n' "$*" >&2; }
 
@@ -48,4 +48,8 @@ install_packages() {
     "${as_root[@]}" apt-get update >/dev/null 2>&1 || true
     quietly "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 "${missing[@]}"
+    # Debian makes a system service of a Squid that it installs. The tests start their own.
+    if [[ " ${missing[*]} " == *" squid "* && -d /run/systemd/system ]]; then
+        "${as_root[@]}" systemctl disable --now squid || true
+    fi
 }
