@@ -81,7 +81,10 @@ class Crash(unittest.TestCase):
             rf"{SEPARATOR}Kavitane\.dll signature: Bad signature, corrupted file{SEPARATOR}{SEPARATOR}\r",
             rf"The dump file is located at: .*\\_kvd-[-\d]+\.tmp{SEPARATOR}",
         )
-        self.assertRegex(read("_minitrace.txt"), r"(?m)^\d{6}\.\d{3} .*BADE: mf=0 sd=0 msg=\|\r$")
+        trace = read("_minitrace.txt")
+        # The one plug-in instance took the module lock without loading the DLL again.
+        self.assertRegex(trace, r"(?m)^\d{6}\.\d{3} .*: [0-9A-Fa-f]{8} LM: rc=0 L=0 LL=0 ML=1\r$")
+        self.assertRegex(trace, r"(?m)^\d{6}\.\d{3} .*BADE: mf=0 sd=0 msg=\|\r$")
 
     def test_no_sends_nothing(self):
         self.crash("no")
