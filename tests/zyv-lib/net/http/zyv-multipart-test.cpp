@@ -40,11 +40,25 @@ TEST_CASE("a part whose file is missing fails") {
     CHECK(code == 5);
 }
 
-TEST_CASE("every boundary is new") {
+TEST_CASE("every boundary is new, and a GUID in its registry form") {
     CZyvStringA first;
     CZyvStringA second;
     REQUIRE(ZyvMultipartMakeBoundary(first));
     REQUIRE(ZyvMultipartMakeBoundary(second));
-    CHECK(first.GetLength() == 38);
     CHECK(first != second);
+
+    // As in {0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}.
+    const std::string_view text = first.View();
+    REQUIRE(text.size() == 38);
+    for (size_t index = 0; index < text.size(); ++index) {
+        const char expected = index == 0                                                ? '{'
+                              : index == 37                                             ? '}'
+                              : index == 9 || index == 14 || index == 19 || index == 24 ? '-'
+                                                                                        : 'x';
+        INFO(first.GetString(), " at ", index);
+        if (expected != 'x')
+            CHECK(text[index] == expected);
+        else
+            CHECK(std::string_view("0123456789ABCDEF").find(text[index]) != std::string_view::npos);
+    }
 }
