@@ -1,5 +1,6 @@
 #include "zyv-lib/net/proxy/zyv-proxy-script.h"
 
+#include "tests/support/import-spy.h"
 #include "tests/support/private-registry.h"
 #include "tests/zyv-lib/net/net-outcome.h"
 #include "zyv-lib/net/proxy/zyv-proxy-rules.h"
@@ -8,7 +9,17 @@
 
 #include <objbase.h>
 
+extern decltype(&MessageBoxA) g_messageBoxSlot asm("__imp__MessageBoxA@16");
+
 namespace {
+
+std::string g_strAlerts;
+
+int WINAPI RecordAlert(HWND owner, const char* text, const char* title, UINT flags) {
+    g_strAlerts +=
+        std::string(owner ? "owned " : "") + title + " " + std::to_string(flags) + ": " + text + "\n";
+    return IDOK;
+}
 
 struct ScriptFixture : NetOutcome {
     ScriptFixture() { REQUIRE(ZyvSocketStartup(code, error)); }
@@ -68,6 +79,15 @@ TEST_CASE_FIXTURE(ScriptFixture, "the standard functions answer a script") {
     };
     for (const auto& [expression, value] : cases)
         CHECK_MESSAGE(Value(expression) == value, std::string(expression));
+}
+
+TEST_CASE_FIXTURE(ScriptFixture,
+                  "alert shows the message in a warning box above all windows, and answers true") {
+    const CImportSpy spy(g_messageBoxSlot, &RecordAlert);
+    g_strAlerts.clear();
+    CHECK(Run("function FindProxyForURL(url) { return alert(url) + ' ' + alert(7); }") == "true true");
+    const std::string flags = std::to_string(MB_TOPMOST | MB_TASKMODAL | MB_ICONWARNING);
+    CHECK(g_strAlerts == "Merrowly " + flags + ": http://www.a.example/\xE9\nMerrowly " + flags + ": 7\n");
 }
 
 TEST_CASE_FIXTURE(ScriptFixture, "weekdayRange knows the day that the script's own clock shows") {
