@@ -33,6 +33,18 @@ TEST_CASE("a DLL loaded by its short name is known by its long one") {
     CHECK(info.exeFolder + L"\\" + info.exeFileName == info.exePath);
 }
 
+TEST_CASE("a DLL in the root of a drive has the drive as its folder") {
+    const std::wstring path = L"C:\\kv-test-" + std::to_wstring(GetCurrentProcessId()) + L".dll";
+    REQUIRE(CopyFileW(FixturePath(L"sample-server.dll").c_str(), path.c_str(), FALSE));
+    {
+        const CZyvModule module(LoadLibraryW(path.c_str()));
+        CHECK(ZyvInitModuleInfo(module.Get()));
+        CHECK(ZyvGetModuleInfo().dllPath.View() == path);
+        CHECK(ZyvGetModuleInfo().dllFolder == L"C:\\");
+    }
+    CHECK(DeleteFileW(path.c_str()));
+}
+
 TEST_CASE("a module that is not loaded is reported") {
     CAssertRecorder asserts;
     CZyvString error;

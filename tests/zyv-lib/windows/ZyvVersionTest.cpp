@@ -1,9 +1,23 @@
 #include "zyv-lib/windows/ZyvVersion.h"
 
+#include "tests/support/assert-recorder.h"
+#include "tests/support/import-spy.h"
 #include "tests/zyv-lib/windows/fixtures/FixturePath.h"
 #include "zyv-lib/windows/ZyvHolders.h"
 
 #include <doctest/doctest.h>
+
+extern decltype(&GetFileVersionInfoSizeW) g_versionSizeSlot asm("__imp__GetFileVersionInfoSizeW@8");
+
+namespace {
+
+DWORD g_claimedSize = 0;
+
+DWORD WINAPI ClaimSize(LPCWSTR, LPDWORD) {
+    return g_claimedSize;
+}
+
+} // namespace
 
 TEST_CASE("every reader gives the file version of the resource") {
     const std::wstring path = FixturePath(L"sample-server.dll");
@@ -53,4 +67,21 @@ TEST_CASE("a DLL is asked for its own version and unloaded again") {
     CHECK_FALSE(GetModuleHandleW(L"sample-server.dll"));
     CHECK(ZyvGetDllVersion(L"kernel32.dll", nullptr) == 0);
     CHECK(ZyvGetDllVersion(L"missing.dll", nullptr) == 0);
+}
+
+TEST_CASE("a version block larger than 16 KB is reported and not read") {
+    const CImportSpy spy(g_versionSizeSlot, &ClaimSize);
+    const std::wstring path = FixturePath(L"sample-server.dll");
+    for (const auto& [size, bRead] : {std::pair{16384ul, true}, std::pair{16385ul, false}}) {
+        CAPTURE(size);
+        g_claimedSize = size;
+        CAssertRecorder asserts;
+        DWORD high = 7;
+        DWORD low = 8;
+        CHECK(ZyvGetFileVersion(path.c_str(), high, low) == bRead);
+        CHECK(high == (bRead ? 1 * 65536 + 22 : 7));
+        REQUIRE(asserts.All().size() == (bRead ? 0 : 1));
+        if (!bRead)
+            CHECK((asserts.All()[0].file == "ZyvFile" && !asserts.All()[0].bFatal));
+    }
 }
