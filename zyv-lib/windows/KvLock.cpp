@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr ZyvAssertSite kNegativeLevel{"KvLock", 26};
+
 constexpr int kInterprocessLevel = 2;
 constexpr int kHookLevel = 3;
 
@@ -23,7 +25,7 @@ KvLock::KvLock(bool bInitiallyOwned, const wchar_t* name, SECURITY_ATTRIBUTES* a
     }
     if (m_mutex)
         ZyvSetKernelObjectLabel(SE_KERNEL_OBJECT, m_mutex.Get(), nullptr);
-    ZyvVerify(level >= 0, {"KvLock", __LINE__});
+    ZyvVerify(level >= 0, kNegativeLevel);
 }
 
 bool KvLock::Lock(DWORD milliseconds) {

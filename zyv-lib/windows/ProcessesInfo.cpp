@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr ZyvAssertSite kNoSnapshotFunction{"ProcessesInfo", 85};
+
 struct ListStyle {
     bool withVersions;
     bool replaceBlanks;
@@ -82,7 +84,7 @@ private:
     using ModuleStep = decltype(&Module32FirstW);
 
     CZyvHandle TakeSnapshot(DWORD contents) const {
-        if (!ZyvVerify(m_createSnapshot != nullptr, {"ProcessesInfo", __LINE__}))
+        if (!ZyvVerify(m_createSnapshot != nullptr, kNoSnapshotFunction))
             return {};
         return CZyvHandle(m_createSnapshot(contents, GetCurrentProcessId()));
     }

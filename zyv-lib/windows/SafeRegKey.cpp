@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr ZyvAssertSite kBadRoot{"SafeRegKey", 20};
+
 // Null after an assertion for anything but the four roots that we read from.
 const wchar_t* GetRootName(HKEY root, const wchar_t* subkey) {
     if (root == HKEY_CURRENT_USER)
@@ -17,7 +19,7 @@ const wchar_t* GetRootName(HKEY root, const wchar_t* subkey) {
         return L"HKEY_CLASSES_ROOT";
     if (root == HKEY_USERS)
         return L"HKEY_USERS";
-    ZyvAssert({"SafeRegKey", __LINE__}, 0, root ? nullptr : subkey);
+    ZyvAssert(kBadRoot, 0, root ? nullptr : subkey);
     return nullptr;
 }
 

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr ZyvAssertSite kOleInitTwice{"ZyvCom", 64};
+
 // The factory's code lies in the module, so it is released here, before the caller may free that.
 HRESULT CreateThroughFactory(const CZyvModule& module, REFCLSID classId, REFIID interfaceId, void** object) {
     const auto getClassObject = module.GetProc<LPFNGETCLASSOBJECT>("DllGetClassObject");
@@ -61,7 +63,7 @@ CZyvOleInit::~CZyvOleInit() {
 bool CZyvOleInit::Init(CZyvString& error) {
     if (m_initialized) {
         // A second OleInitialize would never be balanced.
-        ZyvReport({"ZyvCom", __LINE__});
+        ZyvReport(kOleInitTwice);
         return true;
     }
     const HRESULT result = OleInitialize(nullptr);

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr ZyvAssertSite kBlockTooLarge{"ZyvFile", 48};
+
 constexpr DWORD kLargestFixedBlock = 16384;
 
 bool ReadFixedInfo(const void* block, VS_FIXEDFILEINFO& info) {
@@ -45,7 +47,7 @@ bool ZyvGetFileFixedVersionInfo(const wchar_t* path, VS_FIXEDFILEINFO& info) {
     if (size == 0)
         return false;
     if (size > kLargestFixedBlock)
-        return ZyvReport({"ZyvFile", __LINE__});
+        return ZyvReport(kBlockTooLarge);
     alignas(DWORD) BYTE block[kLargestFixedBlock];
     return GetFileVersionInfoW(path, 0, size, block) && ReadFixedInfo(block, info);
 }

@@ -11,7 +11,11 @@
 
 namespace {
 
-constexpr char kSourceFile[] = "zyv-crypt";
+constexpr ZyvAssertSite kCountTooLarge{"zyv-crypt", 39};
+constexpr ZyvAssertSite kEncodeRoomTooSmall{"zyv-crypt", 52};
+constexpr ZyvAssertSite kDecodeRoomTooSmall{"zyv-crypt", 86};
+constexpr ZyvAssertSite kNotEncoded{"zyv-crypt", 95};
+constexpr ZyvAssertSite kNotDecoded{"zyv-crypt", 113};
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr int kGroupBytes = 3;
@@ -36,7 +40,7 @@ char* EncodeGroup(char* text, const uint8_t* bytes, int count, bool bPad) {
 
 int ZyvBase64EncodedLength(int byteCount, unsigned flags) {
     if (byteCount < 0 || byteCount > kMaxByteCount) {
-        AtlThrow(kZyvFail, {kSourceFile, __LINE__});
+        AtlThrow(kZyvFail, kCountTooLarge);
         return -1;
     }
     int length = static_cast<unsigned>(byteCount) * kGroupCharacters / kGroupBytes;
@@ -49,7 +53,7 @@ int ZyvBase64EncodedLength(int byteCount, unsigned flags) {
 
 bool ZyvBase64EncodeBuffer(char* text, const void* bytes, int byteCount, int& length, unsigned flags) {
     const int needed = ZyvBase64EncodedLength(byteCount, flags);
-    if (!ZyvVerify(needed >= 0 && needed <= length, {kSourceFile, __LINE__}))
+    if (!ZyvVerify(needed >= 0 && needed <= length, kEncodeRoomTooSmall))
         return false;
 
     char* end = text;
@@ -83,7 +87,7 @@ bool ZyvBase64DecodeBuffer(int textLength, void* bytes, const char* text, int& l
             static_cast<uint8_t*>(bytes)[length] = static_cast<uint8_t>(bits >> bitCount);
         ++length;
     }
-    return bytes && ZyvVerify(length <= room, {kSourceFile, __LINE__});
+    return bytes && ZyvVerify(length <= room, kDecodeRoomTooSmall);
 }
 
 CZyvStringA& ZyvBase64Encode(CZyvStringA& result, const void* bytes, int byteCount) {
@@ -92,7 +96,7 @@ CZyvStringA& ZyvBase64Encode(CZyvStringA& result, const void* bytes, int byteCou
     char* buffer = text.GetBuffer(length);
     const bool bEncoded =
         buffer && ZyvBase64EncodeBuffer(buffer, bytes, byteCount, length, kZyvBase64NoLineBreaks);
-    if (!ZyvVerify(bEncoded, {kSourceFile, __LINE__}))
+    if (!ZyvVerify(bEncoded, kNotEncoded))
         return result = "--cannot encode base64--";
     text.ReleaseBuffer(length);
     return result = text;
@@ -110,7 +114,7 @@ CZyvStringA& ZyvBase64DecodeString(CZyvStringA& result, const CZyvStringA& text)
     CZyvStringA bytes;
     char* buffer = bytes.GetBuffer(length);
     const bool bDecoded = buffer && ZyvBase64DecodeBuffer(text.GetLength(), buffer, text, length);
-    if (!ZyvVerify(bDecoded, {kSourceFile, __LINE__}))
+    if (!ZyvVerify(bDecoded, kNotDecoded))
         return result = "";
     bytes.ReleaseBuffer(length);
     return result = bytes;

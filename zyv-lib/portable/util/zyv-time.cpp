@@ -11,6 +11,8 @@
 namespace {
 
 constexpr ZyvAssertSite kNoTarget{"zyv-time", 473};
+constexpr ZyvAssertSite kFileTimeBefore1970{"zyv-time", 69};
+constexpr ZyvAssertSite kFileTimeBeyond32Bits{"zyv-time", 71};
 
 constexpr uint64_t kSecondsFrom1601To1970 = 11'644'473'600;
 constexpr uint64_t kTicksPerSecond = 10'000'000;
@@ -28,8 +30,8 @@ bool CheckTarget(const tm* target) {
     return target != nullptr;
 }
 
-CZyvTime OutOfRange(int64_t nearest, int line) {
-    ZyvReport({"zyv-time", line});
+CZyvTime OutOfRange(int64_t nearest, const ZyvAssertSite& site) {
+    ZyvReport(site);
     return CZyvTime(nearest);
 }
 
@@ -66,9 +68,9 @@ CZyvTime ZyvFileTimeToTime(uint64_t fileTime) {
         return CZyvTime();
     const int64_t seconds = static_cast<int64_t>(fileTime / kTicksPerSecond - kSecondsFrom1601To1970);
     if (seconds < 0)
-        return OutOfRange(0, __LINE__);
+        return OutOfRange(0, kFileTimeBefore1970);
     if (seconds >= UINT32_MAX)
-        return OutOfRange(UINT32_MAX, __LINE__);
+        return OutOfRange(UINT32_MAX, kFileTimeBeyond32Bits);
     return CZyvTime(seconds);
 }
 

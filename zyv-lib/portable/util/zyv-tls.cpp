@@ -6,11 +6,22 @@ namespace {
 
 constexpr int kLibrarySlotCount = 21;
 
+constexpr ZyvAssertSite kNoIndexAtStart{"zyv-tls", 24};
+constexpr ZyvAssertSite kNoIndexAtEnd{"zyv-tls", 30};
+constexpr ZyvAssertSite kIndexNotFreed{"zyv-tls", 31};
+constexpr ZyvAssertSite kBlockNotFreed{"zyv-tls", 47};
+constexpr ZyvAssertSite kFreedBlockKept{"zyv-tls", 48};
+constexpr ZyvAssertSite kNoMemoryForBlock{"zyv-tls", 56};
+constexpr ZyvAssertSite kBlockNotStored{"zyv-tls", 57};
+constexpr ZyvAssertSite kNoIndexForSlot{"zyv-tls", 63};
+constexpr ZyvAssertSite kBlockNotRead{"zyv-tls", 66};
+constexpr ZyvAssertSite kNoBlock{"zyv-tls", 69};
+
 enum Severity : bool { kNonFatal, kFatal };
 
-bool Check(bool bCondition, Severity severity, int line) {
+bool Check(bool bCondition, Severity severity, const ZyvAssertSite& site) {
     if (!bCondition)
-        ZyvAssert({"zyv-tls", line}, GetLastError(), nullptr, severity);
+        ZyvAssert(site, GetLastError(), nullptr, severity);
     return bCondition;
 }
 
@@ -21,14 +32,14 @@ CZyvTlsSlots g_zyvTlsSlots(kLibrarySlotCount);
 
 CZyvTlsSlots::CZyvTlsSlots(int slotCount) : m_tlsIndex(TlsAlloc()), m_slotCount(slotCount) {
     g_nZyvTlsIndex = static_cast<int>(m_tlsIndex);
-    if (Check(m_tlsIndex != TLS_OUT_OF_INDEXES, kFatal, __LINE__))
+    if (Check(m_tlsIndex != TLS_OUT_OF_INDEXES, kFatal, kNoIndexAtStart))
         GetBlock();
 }
 
 CZyvTlsSlots::~CZyvTlsSlots() {
     FreeThreadBlock();
-    if (Check(m_tlsIndex != TLS_OUT_OF_INDEXES, kFatal, __LINE__))
-        Check(TlsFree(m_tlsIndex), kFatal, __LINE__);
+    if (Check(m_tlsIndex != TLS_OUT_OF_INDEXES, kFatal, kNoIndexAtEnd))
+        Check(TlsFree(m_tlsIndex), kFatal, kIndexNotFreed);
 }
 
 int CZyvTlsSlots::SetSlot(int index, void* value) {
@@ -44,8 +55,8 @@ void* CZyvTlsSlots::GetSlot(int index) {
 
 void CZyvTlsSlots::FreeThreadBlock() {
     if (void* block = TlsGetValue(m_tlsIndex)) {
-        Check(GlobalFree(block) == nullptr, kFatal, __LINE__);
-        Check(TlsSetValue(m_tlsIndex, nullptr), kNonFatal, __LINE__);
+        Check(GlobalFree(block) == nullptr, kFatal, kBlockNotFreed);
+        Check(TlsSetValue(m_tlsIndex, nullptr), kNonFatal, kFreedBlockKept);
     }
 }
 
@@ -53,19 +64,19 @@ void** CZyvTlsSlots::GetBlock() {
     void* block = TlsGetValue(m_tlsIndex);
     if (!block) {
         block = GlobalAlloc(GMEM_ZEROINIT, m_slotCount * sizeof(void*));
-        if (Check(block, kFatal, __LINE__))
-            Check(TlsSetValue(m_tlsIndex, block), kNonFatal, __LINE__);
+        if (Check(block, kFatal, kNoMemoryForBlock))
+            Check(TlsSetValue(m_tlsIndex, block), kNonFatal, kBlockNotStored);
     }
     return static_cast<void**>(block);
 }
 
 void** CZyvTlsSlots::GetCheckedBlock() {
-    if (!Check(m_tlsIndex != TLS_OUT_OF_INDEXES, kFatal, __LINE__))
+    if (!Check(m_tlsIndex != TLS_OUT_OF_INDEXES, kFatal, kNoIndexForSlot))
         return nullptr;
     void** block = static_cast<void**>(TlsGetValue(m_tlsIndex));
-    Check(GetLastError() == ERROR_SUCCESS, kNonFatal, __LINE__);
+    Check(GetLastError() == ERROR_SUCCESS, kNonFatal, kBlockNotRead);
     if (!block)
         block = GetBlock();
-    Check(block, kNonFatal, __LINE__);
+    Check(block, kNonFatal, kNoBlock);
     return block;
 }
