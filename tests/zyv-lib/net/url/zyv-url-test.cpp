@@ -83,6 +83,50 @@ TEST_CASE("each field of a URL takes its limit and not one character more") {
     }
 }
 
+TEST_CASE("each known scheme brings its port and the size of its name") {
+    const struct {
+        const wchar_t* name;
+        unsigned nameSize;
+        uint16_t port;
+    } rows[] = {{L"ftp", 7, 21}, {L"gopher", 13, 70}, {L"http", 9, 80},   {L"https", 11, 443},
+                {L"file", 9, 0}, {L"news", 9, 0},     {L"mailto", 13, 0}, {L"socks", 11, 1080}};
+    for (unsigned index = 0; index < std::size(rows); ++index) {
+        const auto& [name, nameSize, port] = rows[index];
+        CAPTURE(index);
+        CZyvUrl url;
+        REQUIRE(url.SetSchemeByIndex(index));
+        CHECK(url.GetScheme() == static_cast<int>(index));
+        CHECK(Shown(url.GetSchemeName()) == Shown(name));
+        CHECK(url.GetSchemeNameLength() == nameSize);
+        CHECK(url.GetPort() == port);
+        CHECK(ZyvUrlDefaultPort(index) == port);
+    }
+    CHECK_FALSE(CZyvUrl().SetSchemeByIndex(8));
+    CHECK(ZyvUrlDefaultPort(-1) == 0);
+    CHECK(ZyvUrlDefaultPort(8) == 0);
+
+    CZyvUrl url;
+    REQUIRE(url.SetSchemeName(L"SoCkS"));
+    CHECK(Shown(url.GetSchemeName()) == "SoCkS");
+    CHECK((url.GetScheme() == kZyvSchemeSocks && url.GetSchemeNameLength() == 11 && url.GetPort() == 1080));
+    REQUIRE(url.SetSchemeName(L"odd"));
+    CHECK((url.GetScheme() == kZyvSchemeUnknown && url.GetSchemeNameLength() == 3 && url.GetPort() == 0));
+}
+
+TEST_CASE("a field that is refused keeps what it held") {
+    CZyvUrl url;
+    REQUIRE(url.Crack(L"http://me@host/path?q#f"));
+    CHECK(Shown(url.GetPathAndExtra()) == "/path?q#f");
+    CHECK_FALSE(url.SetHostName(std::wstring(257, L'h').c_str()));
+    CHECK(Shown(url.GetHostName()) == "host");
+
+    CZyvUrl anonymous;
+    CHECK_FALSE(anonymous.SetPassword(L"secret"));
+    CHECK(anonymous.SetPassword(L""));
+    CHECK(url.SetPassword(L"secret"));
+    CHECK(Shown(url.GetPassword()) == "secret");
+}
+
 TEST_CASE("a request target cannot break its line, and leaves the fragment behind") {
     const std::pair<const wchar_t*, std::string> cases[] = {
         {L"http://h", "/"},
