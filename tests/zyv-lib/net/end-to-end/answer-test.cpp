@@ -171,7 +171,7 @@ TEST_CASE("headers are folded and joined, and our own server's are understood") 
     const Transport transport = EachTransport();
     CScriptedServer server(
         {Ok("ok", "X-Twice: a;\r\nx-TWICE:  b \r\nConnection: close\r\nX-Zyv-Session: s1\r\n"
-                  "X-Zyv-Seqno: 17\r\nServer: ZyvSocket/9.2.2.1 beta\r\n")});
+                  "X-Zyv-Seqno: 17\r\nServer: zyvSOCKET/9.2.2.1 beta\r\n")});
     Fetch fetch(server.Url(), transport);
     REQUIRE(fetch.Get() == "ok");
     CHECK(fetch.Header("x-twice") == "a; b");
@@ -179,8 +179,11 @@ TEST_CASE("headers are folded and joined, and our own server's are understood") 
     CHECK(fetch.Header("content-length") == "");
     CHECK(fetch.response.sessionId.View() == "s1");
     CHECK(fetch.response.sequenceNumber == 17);
-    if (transport == Transport::kSockets)
-        CHECK(fetch.response.serverName.View() == "ZyvSocket/9.2.2.1 beta");
+    if (transport == Transport::kSockets) {
+        CHECK(fetch.response.serverName.View() == "zyvSOCKET/9.2.2.1 beta");
+        CHECK(fetch.response.peerVersion.numbers == std::array<uint8_t, 4>{9, 2, 2, 1});
+        CHECK(fetch.response.peerVersion.name.View() == "beta");
+    }
 }
 
 TEST_CASE("a server can word and number its own failure") {
