@@ -1,12 +1,17 @@
 // Where a report puts its files, and what the settings add to its texts.
 #include "error-report/KvCrashZip.h"
+#include "error-report/KvMiniDump.h"
 #include "error-report/KvSetupLog.h"
 #include "error-report/KvSysInfo.h"
 #include "tests/support/import-spy.h"
 #include "tests/support/private-registry.h"
 #include "tests/support/temp-folder.h"
 #include "zyv-lib/portable/util/zyv-osver.h"
+#include "zyv-lib/portable/diag/zyv-error-text.h"
 
+#include <dbghelp.h>
+
+extern decltype(&GetProcAddress) g_getProcAddressSlot asm("__imp__GetProcAddress@8");
 extern decltype(&GetUserObjectInformationW)
     g_getUserObjectInformationSlot asm("__imp__GetUserObjectInformationW@20");
 
@@ -25,6 +30,11 @@ private:
     wchar_t m_old[MAX_PATH];
     bool m_bWasSet;
 };
+
+BOOL WINAPI FailToWriteDump(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE, void*, void*, void*) {
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
 
 std::wstring LogFolder() {
     wchar_t folder[MAX_PATH];
@@ -111,4 +121,13 @@ TEST_CASE("the version text shows the user's settings and language") {
 
     const CVariable zero(L"U3_ENV_LANGUAGE", L"0");
     CHECK(KvGetUiLanguageId() == 1024);
+}
+
+TEST_CASE("a dump that the system does not write says why") {
+    const CImportSpy<decltype(&GetProcAddress)> spy(g_getProcAddressSlot, [](HMODULE, LPCSTR) WINAPI {
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(FailToWriteDump));
+    });
+    CZyvString error = L"earlier";
+    CHECK_FALSE(KvWriteMiniDump(GetStdHandle(STD_OUTPUT_HANDLE), nullptr, error));
+    CHECK(error == L"MiniDumpWriteDump failed: " + ZyvGetErrorText(ERROR_DISK_FULL));
 }

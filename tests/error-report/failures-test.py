@@ -80,6 +80,11 @@ class Failures(unittest.TestCase):
         self.assertEqual(failure.log.count("TRACER LOG FROM"), 1)
         self.assertEqual(failure.log.count("KvSetup command line"), 2)
 
+    def test_the_same_fault_once_more_is_reported_again(self):
+        failure = Failure("same-fault-twice")
+        self.assertEqual(failure.lines, [QUESTION, "host: fault 1", QUESTION, "host: fault 1"] + DONE)
+        self.assertEqual(len([name for name in failure.files if name.startswith("_kvd-")]), 2)
+
     def test_failures_inside_the_report_start_no_other(self):
         failure = Failure("during-report")
         self.assertCountEqual(failure.lines, [QUESTION, "dll: failed twice more"] + FAILED)
