@@ -9,6 +9,8 @@ namespace standin {
 namespace {
 
 constexpr DWORD kGlanceMilliseconds = 50;
+// Wine shows a new dialog before it raises it above the other windows of its process.
+constexpr int kGlancesToComeForward = 10;
 constexpr wchar_t kDialogClass[] = L"#32770";
 
 HWND NextChild(HWND dialog, const wchar_t* windowClass, HWND previous = nullptr) {
@@ -32,9 +34,17 @@ std::string TextOf(HWND window) {
     return line;
 }
 
-std::string Read(HWND dialog) {
+bool IsInFront(HWND dialog) {
     const std::vector<HWND> dialogs = FindOwnDialogs();
-    const bool bInFront = !dialogs.empty() && dialogs.front() == dialog;
+    return !dialogs.empty() && dialogs.front() == dialog;
+}
+
+std::string Read(HWND dialog) {
+    bool bInFront = IsInFront(dialog);
+    for (int glance = 0; glance < kGlancesToComeForward && !bInFront; ++glance) {
+        Sleep(kGlanceMilliseconds);
+        bInFront = IsInFront(dialog);
+    }
     std::string line = (bInFront ? "dialog: " : "covered dialog: ") + TextOf(dialog);
     for (HWND label = nullptr; (label = NextChild(dialog, L"Static", label));) {
         if (const std::string text = TextOf(label); IsWindowVisible(label) && !text.empty())
