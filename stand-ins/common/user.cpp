@@ -10,7 +10,7 @@ namespace {
 
 constexpr DWORD kGlanceMilliseconds = 50;
 // Wine shows a new dialog before it raises it above the other windows of its process.
-constexpr int kGlancesToComeForward = 10;
+constexpr int kGlancesToComeForward = 20;
 constexpr wchar_t kDialogClass[] = L"#32770";
 
 HWND NextChild(HWND dialog, const wchar_t* windowClass, HWND previous = nullptr) {
