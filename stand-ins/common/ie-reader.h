@@ -32,6 +32,7 @@ Frame FrameOf(IUnknown* siteOrWindow);
 CZyvComPtr<IHTMLDocument2> DocumentOf(const Frame& frame);
 std::string UrlOf(const Frame& frame);
 std::string ReadyStateOf(const Frame& frame);
+// A window whose browser goes between the listing and the look at it gives a null frame.
 std::vector<Frame> InnerFramesOf(const Frame& frame);
 CZyvComPtr<IHTMLElementCollection> ElementsOf(const Frame& frame);
 std::vector<Field> ReadFields(const CZyvComPtr<IHTMLElementCollection>& elements);

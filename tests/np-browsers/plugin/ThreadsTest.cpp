@@ -40,7 +40,7 @@ public:
         m_site = site;
     }
 
-    std::atomic<int> framesRead = 0, tornValues = 0, passes = 0;
+    std::atomic<int> framesRead = 0, tornValues = 0, lostFrames = 0, passes = 0;
     std::atomic<int> callBudget = 0; // keeps the threads from filling the queue faster than it runs
 
 private:
@@ -54,8 +54,12 @@ private:
             if (!top)
                 continue;
             Use(top);
-            for (const Frame& inner : InnerFramesOf(top))
-                Use(inner);
+            for (const Frame& inner : InnerFramesOf(top)) {
+                if (inner)
+                    Use(inner);
+                else // only once the browser is gone, which cuts off its top frame as well
+                    lostFrames += FrameOf(top.Get()) != nullptr;
+            }
         }
     }
 
@@ -130,6 +134,7 @@ TEST_CASE_FIXTURE(RunningPlugin,
     for (const int passes = addOn.passes; addOn.passes < passes + 100;)
         Sleep(1);
     CHECK(addOn.tornValues.load() == 0);
+    CHECK(addOn.lostFrames.load() == 0);
     CHECK(callsReceived > 0);
 }
 
