@@ -96,22 +96,27 @@ CKvEmbed::CKvEmbed(NPP instance) : CNPScriptableObjectImpl(instance) {
 }
 
 CKvEmbed::~CKvEmbed() {
-    // Attached browsers keep us alive. If there are any, the host is destroying us regardless of our count.
+    // Attached browsers keep us alive, and so does the instance if we are its own object. If we are still
+    // signed in, the host is destroying us regardless of our count.
     for (const auto& [id, browser] : m_browsers)
         browser->AbandonEmbedObject();
-    SignOut();
+    SignOut(true);
     ReleaseAll();
 }
 
 void CKvEmbed::LeaveInstance() {
     const CNPObjectPtr keepAlive(this);
-    SignOut();
+    SignOut(false);
     ReleaseAll();
 }
 
-void CKvEmbed::SignOut() {
+void CKvEmbed::SignOut(bool bEnded) {
     CZyvCritSecLock lock(m_lock);
-    if (GetInstance())
+    if (!GetInstance())
+        return;
+    if (bEnded)
+        GetPlugin()->ForgetEndedEmbed(this);
+    else
         GetPlugin()->RemoveEmbed(this);
     ForgetInstance();
 }

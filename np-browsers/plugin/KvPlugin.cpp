@@ -39,6 +39,12 @@ void CKvPlugin::Shutdown() {
     m_engineProbe.Release();
 }
 
+void CKvPlugin::ForgetEndedEmbed(CKvEmbed* embed) {
+    RemoveEmbed(embed);
+    if (m_scriptableObject.Get() == embed)
+        m_scriptableObject.Abandon();
+}
+
 NPObject* CKvPlugin::GetScriptableObject(NPP instance) {
     CKvPlugin* plugin = FromInstance(instance);
     if (!plugin)
