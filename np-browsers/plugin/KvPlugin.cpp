@@ -7,11 +7,11 @@
 #include "zyv-lib/windows/ZyvModuleInfo.h"
 
 CKvPlugin::CKvPlugin(NPP instance) : m_instance(instance) {
-    KvLockModuleInMemory(false, this);
+    KvLockModuleInMemory(false, m_instance);
 }
 
 CKvPlugin::~CKvPlugin() {
-    KvUnlockModule(false, this);
+    KvUnlockModule(false, m_instance);
 }
 
 CKvPlugin* CKvPlugin::FromInstance(NPP instance) {
