@@ -87,7 +87,8 @@ TEST_CASE_FIXTURE(MainWindow,
         product.answers[Request::EngineCall] = row.engineAnswer;
         Call(row.method, row.args);
         const Lines lines = LoggedLinesWith(row.line);
-        REQUIRE(lines.size() == 1);
-        CHECK(std::regex_match(lines[0], std::regex(R"(\d{6}\.\d{3} t=[0-9a-f]+: ASSERT [^\n]*\n)")));
+        CHECK(lines.size() == 1);
+        for (const std::string& line : lines)
+            CHECK(std::regex_match(line, std::regex(R"(\d{6}\.\d{3} t=[0-9a-f]+: ASSERT [^\n]*\n)")));
     }
 }
