@@ -96,8 +96,8 @@ CKvEmbed::CKvEmbed(NPP instance) : CNPScriptableObjectImpl(instance) {
 }
 
 CKvEmbed::~CKvEmbed() {
-    // Attached browsers keep us alive, and so does the instance if we are its own object. If we are still
-    // signed in, the host is destroying us regardless of our count.
+    // Attached browsers keep us alive, and so does the instance if we are its own object. If either does, the
+    // host is destroying us regardless of our count.
     for (const auto& [id, browser] : m_browsers)
         browser->AbandonEmbedObject();
     SignOut(true);
@@ -110,12 +110,12 @@ void CKvEmbed::LeaveInstance() {
     ReleaseAll();
 }
 
-void CKvEmbed::SignOut(bool bEnded) {
+void CKvEmbed::SignOut(bool bDestroyed) {
     CZyvCritSecLock lock(m_lock);
     if (!GetInstance())
         return;
-    if (bEnded)
-        GetPlugin()->ForgetEndedEmbed(this);
+    if (bDestroyed)
+        GetPlugin()->ForgetDestroyedEmbed(this);
     else
         GetPlugin()->RemoveEmbed(this);
     ForgetInstance();

@@ -51,8 +51,8 @@ private:
     bool InvokeMethod(const Method& method, const Call& call);
     bool FailUnknown(const char* kind, NPIdentifier name);
     bool FailWithSystemError(const char* format, int code);
-    // `bEnded` when the host ends the object.
-    void SignOut(bool bEnded);
+    // `bDestroyed` from the destructor.
+    void SignOut(bool bDestroyed);
     void ReleaseAll();
     bool Initialize(const Call& call);
     bool Uninitialize(const Call& call);

@@ -39,7 +39,7 @@ void CKvPlugin::Shutdown() {
     m_engineProbe.Release();
 }
 
-void CKvPlugin::ForgetEndedEmbed(CKvEmbed* embed) {
+void CKvPlugin::ForgetDestroyedEmbed(CKvEmbed* embed) {
     RemoveEmbed(embed);
     if (m_scriptableObject.Get() == embed)
         m_scriptableObject.Abandon();
