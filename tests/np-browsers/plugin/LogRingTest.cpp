@@ -15,8 +15,9 @@ bool IsPrefixUnit(wchar_t unit) {
     return unit >= L' ' && unit <= L'~';
 }
 
-// The lines of the plug-in's log ring that hold `text`, whole. The DLL keeps the ring scrambled in its own
-// writable memory, which is where a crash report takes it from; this reads it there, as a dump reader would.
+// The lines of the plug-in's log ring that hold `text`, which ends one. The DLL keeps the ring scrambled in
+// its own writable memory, which is where a crash report takes it from; this reads it there, as a dump reader
+// would.
 Lines LoggedLinesWith(std::wstring_view text) {
     const auto* base = reinterpret_cast<const char*>(GetModuleHandleW(kPluginFile));
     REQUIRE(base);
