@@ -53,6 +53,8 @@ public:
     void Attach(NPP instance, NPObject* object);
     // Keeps the instance.
     void Release() { m_object.Release(); }
+    // For an object that the host has already ended: lets go of it without a call into the browser.
+    void Abandon() { m_object.Detach(); }
 
     bool Invoke(NPIdentifier method, CNPVariant& result) const;
     bool Invoke(NPIdentifier method, std::span<const CNPVariant> args, CNPVariant& result) const;

@@ -5,13 +5,14 @@
 namespace {
 
 constexpr ZyvAssertSite kAttachWhileHolding{"npapi-utils", 210};
+constexpr ZyvAssertSite kNoByteCopy{"npapi-utils", 14};
 
 } // namespace
 
 CNPString::CNPString(std::string_view bytes) : CNPString() {
     auto* copy = static_cast<char*>(NPN_MemAlloc(bytes.size() + 1));
     if (!copy) {
-        AtlThrow(kZyvOutOfMemory, "npapi-utils", __LINE__);
+        AtlThrow(kZyvOutOfMemory, kNoByteCopy);
         return;
     }
     utf8Length = bytes.copy(copy, bytes.size());

@@ -96,22 +96,27 @@ CKvEmbed::CKvEmbed(NPP instance) : CNPScriptableObjectImpl(instance) {
 }
 
 CKvEmbed::~CKvEmbed() {
-    // Attached browsers keep us alive. If there are any, the host is destroying us regardless of our count.
+    // Attached browsers keep us alive, and so does the instance if we are its own object. If either does, the
+    // host is destroying us regardless of our count.
     for (const auto& [id, browser] : m_browsers)
         browser->AbandonEmbedObject();
-    SignOut();
+    SignOut(true);
     ReleaseAll();
 }
 
 void CKvEmbed::LeaveInstance() {
     const CNPObjectPtr keepAlive(this);
-    SignOut();
+    SignOut(false);
     ReleaseAll();
 }
 
-void CKvEmbed::SignOut() {
+void CKvEmbed::SignOut(bool bDestroyed) {
     CZyvCritSecLock lock(m_lock);
-    if (GetInstance())
+    if (!GetInstance())
+        return;
+    if (bDestroyed)
+        GetPlugin()->ForgetDestroyedEmbed(this);
+    else
         GetPlugin()->RemoveEmbed(this);
     ForgetInstance();
 }

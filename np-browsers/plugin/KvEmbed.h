@@ -51,7 +51,8 @@ private:
     bool InvokeMethod(const Method& method, const Call& call);
     bool FailUnknown(const char* kind, NPIdentifier name);
     bool FailWithSystemError(const char* format, int code);
-    void SignOut();
+    // `bDestroyed` from the destructor.
+    void SignOut(bool bDestroyed);
     void ReleaseAll();
     bool Initialize(const Call& call);
     bool Uninitialize(const Call& call);

@@ -1,11 +1,14 @@
 #include "np-browsers/plugin/KvModuleLock.h"
 
+#include "zyv-lib/portable/diag/zyv-assert.h"
 #include "zyv-lib/portable/diag/zyv-log-ring.h"
 #include "zyv-lib/windows/ZyvModuleInfo.h"
 
 #include <atomic>
 
 namespace {
+
+constexpr ZyvAssertSite kOwnFileNotFreed{"KvModuleLock", 50};
 
 constinit std::atomic<int> g_nModuleLockCount = 0;
 constinit std::atomic<int> g_nLoadLibraryCount = 0;
@@ -47,7 +50,7 @@ bool KvUnlockModule(bool bFree, const void* tag) {
     const int loads = --g_nLoadLibraryCount;
     const BOOL bFreed = FreeLibrary(GetModuleHandleW(ZyvGetModuleInfo().dllPath));
     if (!bFreed)
-        ZyvReport({"KvModuleLock", __LINE__}, GetLastError());
+        ZyvReport(kOwnFileNotFreed, GetLastError());
     ZyvLogMessage(L"FL %p rc=%d LL=%d ML=%d\n",
                   L"%p KvUnlockModule: FreeLibrary rc=%d g_nLoadLibraryCount=%d g_nModuleLockCount=%d\n", tag,
                   bFreed, loads, locks);

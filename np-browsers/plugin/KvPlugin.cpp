@@ -7,11 +7,11 @@
 #include "zyv-lib/windows/ZyvModuleInfo.h"
 
 CKvPlugin::CKvPlugin(NPP instance) : m_instance(instance) {
-    KvLockModuleInMemory(false, this);
+    KvLockModuleInMemory(false, m_instance);
 }
 
 CKvPlugin::~CKvPlugin() {
-    KvUnlockModule(false, this);
+    KvUnlockModule(false, m_instance);
 }
 
 CKvPlugin* CKvPlugin::FromInstance(NPP instance) {
@@ -37,6 +37,12 @@ void CKvPlugin::Shutdown() {
     // With every browser detached, nobody can queue another call.
     NPDropQueuedCalls(m_instance);
     m_engineProbe.Release();
+}
+
+void CKvPlugin::ForgetDestroyedEmbed(CKvEmbed* embed) {
+    RemoveEmbed(embed);
+    if (m_scriptableObject.Get() == embed)
+        m_scriptableObject.Abandon();
 }
 
 NPObject* CKvPlugin::GetScriptableObject(NPP instance) {

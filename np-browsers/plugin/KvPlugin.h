@@ -29,6 +29,9 @@ public:
     // Every scriptable object of the instance signs in and out, those that script constructs too.
     void AddEmbed(CKvEmbed* embed) { m_embeds.push_back(embed); }
     void RemoveEmbed(CKvEmbed* embed) { std::erase(m_embeds, embed); }
+    // The object is destroyed while signed in. If it is the instance's own, the host has ended it regardless
+    // of its count, and the instance neither calls nor releases it any more.
+    void ForgetDestroyedEmbed(CKvEmbed* embed);
 
     // Hold one around a call into the product: it may call script, which may end the instance.
     KvEngineDllPin PinEngineDll() const { return m_engineProbe.Pin(); }

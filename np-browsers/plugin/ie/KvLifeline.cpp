@@ -2,10 +2,12 @@
 
 namespace {
 
+constexpr ZyvAssertSite kNoTextCopy{"plugin", 8};
+
 BSTR NewBstr(const CZyvString& text) {
     BSTR copy = CZyvBstr(text.View()).Detach();
     if (!copy)
-        AtlThrow(E_OUTOFMEMORY, "plugin", __LINE__);
+        AtlThrow(E_OUTOFMEMORY, kNoTextCopy);
     return copy;
 }
 

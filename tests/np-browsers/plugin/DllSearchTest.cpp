@@ -83,3 +83,18 @@ TEST_CASE_FIXTURE(Installation, "the path is kept once a DLL has passed the prob
     Uninstall(L"programs");
     CHECK(PlaceFound(loaded) == "error 1");
 }
+
+// A path in this form is taken as it is written, so that a doubled backslash shows.
+TEST_CASE_FIXTURE(Installation,
+                  "a folder from the registry gets one backslash before the DLL's name, whatever its end") {
+    const std::wstring kLiteral = L"\\\\?\\";
+    user.SetString(L"Software\\Zyvan Systems", L"KavitaneFolder",
+                   kLiteral + folder.PathOf(L"folder") + L"\\");
+    user.SetString(L"Software\\Zyvan Systems\\Kavitane", L"HDDProgFilesPath",
+                   kLiteral + folder.PathOf(L"programs"));
+    Install(kProductFile, L"folder");
+    Install(kProductFile, L"programs");
+    CHECK(PlaceFoundAfterLoad() == "folder");
+    Uninstall(L"folder");
+    CHECK(PlaceFoundAfterLoad() == "programs");
+}

@@ -142,6 +142,19 @@ TEST_CASE_FIXTURE(RunningPlugin, "an object that the host destroys despite its c
     CHECK(TakeNotes() == Lines{"SetSite(browser)", "SetSite(null)"});
 }
 
+TEST_CASE_FIXTURE(OpenTab,
+                  "the instance's own object, destroyed by the host despite its count, is left alone") {
+    REQUIRE(Call("getProp", {"name"}) == R"("value of name")");
+    NPObject* object = std::exchange(plugin, {}).Get(); // the instance keeps it alive
+    browser.Runtime().Deallocate(object);
+    CHECK(TakeNotes() == Lines{"SetSite(null)"});
+    CHECK(product.alive[Component::Engine] == 0);
+
+    // The browser finds any call on the ended object.
+    instance.Destroy();
+    CHECK_FALSE(GetModuleHandleW(kProductFile));
+}
+
 TEST_CASE_FIXTURE(OpenTab, "calls that are still queued at NPP_Destroy reach no page and leak nothing") {
     const auto queueCalls = [&] {
         CZyvVariant text(L"text");

@@ -1,7 +1,45 @@
 // The scriptable object's members and their argument rules.
+#include "stand-ins/common/text.h"
+#include "tests/support/import-spy.h"
 #include "tests/support/plugin-fixture.h"
 
 using namespace standin;
+
+namespace {
+
+// The plug-in's own slot for a function that it imports from kernel32, for a CImportSpy.
+template <typename Function>
+Function& PluginImport(const char* name) {
+    auto* base = reinterpret_cast<char*>(GetModuleHandleW(kPluginFile));
+    REQUIRE(base);
+    const auto& headers = *reinterpret_cast<const IMAGE_NT_HEADERS32*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const DWORD imports = headers.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
+    for (auto* library = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports); library->Name;
+         ++library) {
+        if (_stricmp(base + library->Name, "kernel32.dll") != 0)
+            continue;
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + library->FirstThunk);
+        const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA32*>(base + library->OriginalFirstThunk);
+        for (size_t i = 0; names[i].u1.AddressOfData; ++i) {
+            const auto& entry =
+                *reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names[i].u1.AddressOfData);
+            if (!IMAGE_SNAP_BY_ORDINAL32(names[i].u1.Ordinal) && std::string_view(entry.Name) == name)
+                return *reinterpret_cast<Function*>(&slots[i].u1.Function);
+        }
+    }
+    FAIL("the plug-in does not import ", name);
+    throw std::logic_error("unreachable");
+}
+
+constexpr DWORD kLoadFailure = ERROR_MOD_NOT_FOUND;
+
+HMODULE WINAPI FailToLoad(const wchar_t*) {
+    SetLastError(kLoadFailure);
+    return nullptr;
+}
+
+} // namespace
 
 TEST_CASE_FIXTURE(RunningPlugin, "the object lists its 23 methods and its property") {
     const Lines kMembers = {"Initialize",
@@ -117,6 +155,22 @@ TEST_CASE_FIXTURE(OpenTab, "Initialize replaces what it is given and keeps what 
     CHECK(Call("Initialize", {Page("next"), ""}) == kDone);
     CHECK(ReadProperty(top, L"browser-type") == R"("")");
     CHECK(host.Get()->referenceCount == 1);
+}
+
+// Under Wine the load cannot fail by itself: the instance holds the same DLL loaded already.
+TEST_CASE_FIXTURE(
+    OpenTab, "Initialize gives the system's reason when the product DLL does not load, and keeps the rest") {
+    std::string outcome;
+    {
+        const CImportSpy spy(PluginImport<decltype(&LoadLibraryW)>("LoadLibraryW"), FailToLoad);
+        outcome = Call("Initialize", {Page("next"), "opera"});
+    }
+    wchar_t reason[1024] = {};
+    REQUIRE(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
+                               FORMAT_MESSAGE_MAX_WIDTH_MASK,
+                           nullptr, kLoadFailure, 0, reason, std::size(reason), nullptr));
+    CHECK(outcome == "failed: Can not load Kavitane.DLL: " + ToUtf8(reason) + "(error 126)");
+    CHECK(ReadProperty(top, L"browser-type") == R"("chrome")");
 }
 
 TEST_CASE_FIXTURE(OpenTab, "ids that are not registered are no error") {
