@@ -97,14 +97,15 @@ bool CZyvWinInetExchange::ReadHead(HINTERNET request) {
                            : ZyvFormatted(L"Server says: %s (code %d)", text.GetString(), status);
     }
 
-    // WinINet has accepted these headers, so we make do with those before a fault. Only a length that cannot
-    // be trusted is fatal: WinINet would cut the body by it.
+    // WinINet has accepted these headers, so we make do with those before a fault. Only a framing that cannot
+    // be trusted is fatal: WinINet would cut the body by a bad length, and hand over a coding it does not
+    // know as if it were the data.
     int64_t& length = m_response.body.length;
     length = CZyvHttpBody::kUnknownLength;
     if (CZyvStringA statusLine;
         HdrQueryString(request, HTTP_QUERY_RAW_HEADERS_CRLF, text, fault) &&
         !ZyvHttpParseRawHeaders(CZyvStringA(text), statusLine, m_response.headers, length, fault) &&
-        ZyvStartsWith(fault, kZyvBadContentLength))
+        (ZyvStartsWith(fault, kZyvBadContentLength) || ZyvStartsWith(fault, kZyvBadTransferEncoding)))
         return ZyvNetFail(m_code, m_error, kZyvNetProtocol, fault);
 
     if (HasHeader(request, HTTP_QUERY_TRANSFER_ENCODING))

@@ -80,7 +80,7 @@ public:
     // Appends all that comes until the peer closes, within the limits of ZyvAppendReceived.
     bool ReadTail(CZyvStringA& text, int& code, CZyvString& error);
 
-    // Sending. Whenever bytes go out, received ones that were not read yet are dropped.
+    // Sending. Received bytes that were not read yet stay for the next receive.
 
     // Unbuffered. The count must not be 0.
     bool Send(const void* bytes, int count, int& code, CZyvString& error);
