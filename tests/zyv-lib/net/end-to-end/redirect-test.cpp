@@ -61,15 +61,21 @@ void CheckNoSecretReaches(CScriptedServer& away, CScriptedServer& home, Transpor
 } // namespace
 
 TEST_CASE("a redirect on the same server keeps the connection, the method and the body") {
+    const Transport transport = EachTransport();
     CScriptedServer server;
     server.Play({Answer("301 Moved", "Location: " + server.Url("/one?a=b#c") + "\r\n", "ignored"),
-                 Answer("307 Elsewhere", "Location: " + server.Url("") + "\r\n"), Ok()});
-    CHECK(Fetch(server.Url("/start")).Post("body") == "ok");
+                 Answer("307 Elsewhere", "Location: " + server.Url("") + "\r\n"),
+                 Answer("302 Found", "Location: " + server.Url("/three#top") + "\r\n"), Ok()});
+    CHECK(Fetch(server.Url("/start"), transport).Post("body") == "ok");
     const auto requests = server.Requests();
+    REQUIRE(requests.size() == 4);
     CHECK(requests.at(1).Line() == "POST /one?a=b HTTP/1.1");
     CHECK(requests.at(2).Line() == "POST / HTTP/1.1");
-    CHECK(requests.at(2).body == "body");
-    CHECK(requests.at(2).connection == 0);
+    CHECK(requests.at(3).Line() == "POST /three HTTP/1.1");
+    for (const ReceivedRequest& request : requests) {
+        CHECK(request.body == "body");
+        CHECK(request.connection == 0);
+    }
 }
 
 TEST_CASE("redirects that lead nowhere") {
@@ -91,17 +97,34 @@ TEST_CASE("redirects that lead nowhere") {
     }
 }
 
-TEST_CASE("a circle ends after five attempts, of which three are logged") {
+TEST_CASE("a circle ends after five attempts; three redirects are logged on each server") {
     CScriptedServer one, other({Redirect(one.Url())});
-    one.Play({Redirect(other.Url())});
-    Fetch fetch(one.Url());
-    CHECK(fetch.Get() == "error 7: [redirecting]: " + TooManyAttempts());
-    CHECK(one.Requests().size() + other.Requests().size() == 5);
-    const std::string round = "2 Redirecting to " + other.Url() + "\n";
-    CHECK(fetch.callback.Logged("]\n" + round + "2 Redirecting to " + one.Url() + "\n" + round + "3 CRsp"));
+    const std::string toOne = "2 Redirecting to " + one.Url() + "\n";
+    const std::string toOther = "2 Redirecting to " + other.Url() + "\n";
+    const struct {
+        Reply first;
+        std::string logged;
+    } cases[] = {
+        {Redirect(one.Url()), "]\n" + toOne + toOne + toOne + "3 CRsp"},
+        {Redirect(other.Url()), "]\n" + toOther + toOne + toOther + toOne + toOther + "3 CRsp"},
+    };
+    for (const auto& [first, logged] : cases) {
+        one.Play({first});
+        Fetch fetch(one.Url());
+        CHECK(fetch.Get() == "error 7: [redirecting]: " + TooManyAttempts());
+        CHECK(one.Requests().size() + other.Requests().size() == 5);
+        INFO(fetch.callback.log);
+        CHECK(fetch.callback.Logged(logged));
+        other.Play({Redirect(one.Url())});
 
-    CHECK(Fetch(one.Url(), Transport::kWinInet).As(L"ann", L"secret").Get() ==
-          "error 7: Redirecting (code 302)" + TooManyAttempts());
+        for (const wchar_t* user : {L"", L"ann"}) {
+            one.Play({first});
+            CHECK(Fetch(one.Url(), Transport::kWinInet).As(user, L"").Get() ==
+                  "error 7: Redirecting (code 302)" + TooManyAttempts());
+            CHECK(one.Requests().size() + other.Requests().size() == 5);
+            other.Play({Redirect(one.Url())});
+        }
+    }
 }
 
 TEST_CASE("no location breaks the request line") {
