@@ -176,7 +176,7 @@ bool ZyvHttpReadHeaders(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& 
                               L"receiving HTTP header: " + error);
         if (bClosed)
             return ZyvNetFail(code, error, bFirstByte ? kZyvNetClosedEarly : kZyvNetConnection,
-                              L"socket closed while receiving HTTP header");
+                              kZyvHeadCutShort);
         if (!parser.Put(byte))
             return ZyvNetFail(code, error, kZyvNetProtocol, error);
     }

@@ -8,6 +8,7 @@
 
 inline constexpr wchar_t kZyvBadContentLength[] = L"Bad Content-Length HTTP header: ";
 inline constexpr wchar_t kZyvBadTransferEncoding[] = L"Unsupported Transfer-Encoding HTTP header: ";
+inline constexpr wchar_t kZyvHeadCutShort[] = L"socket closed while receiving HTTP header";
 
 // bClose tells that the peer will close after this answer.
 bool ZyvHttpReadStatus(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& headers, int& status,

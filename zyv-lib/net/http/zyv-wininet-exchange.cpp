@@ -132,6 +132,9 @@ bool CZyvWinInetExchange::ReadBody(HINTERNET request) {
 auto CZyvWinInetExchange::ActOnAnswer(CZyvWinInetRequest& request) -> Outcome {
     if (ZyvHttpIsSuccess(m_response.status))
         return Outcome::Succeeded;
+    // WinINet takes a server that closed without a word for one that answered nothing.
+    if (m_response.status == kZyvStatusNone)
+        return Fail(kZyvNetClosedEarly, kZyvHeadCutShort);
 
     CZyvWinInetSession& session = m_connection.winInet;
     switch (m_response.status) {

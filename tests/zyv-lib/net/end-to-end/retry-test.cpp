@@ -47,6 +47,14 @@ TEST_CASE("a connection dropped before the answer is tried three more times") {
     CHECK(once.Get() == "error 4: socket closed while receiving HTTP header");
 }
 
+TEST_CASE("a server that closes without answering is reported alike on both transports") {
+    const Transport transport = EachTransport();
+    CScriptedServer server({HangUp()});
+    CHECK(Fetch(server.Url(), transport).Get() == "error 4: socket closed while receiving HTTP header");
+    CHECK(Fetch(server.Url(), transport).Post("body") ==
+          "error 4: socket closed while receiving HTTP header");
+}
+
 TEST_CASE("a cut download starts its file over, twice at most") {
     const Reply cut{"HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\na first, longer try", Then::kClose};
     const CTempFolder folder;
