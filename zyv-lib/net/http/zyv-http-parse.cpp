@@ -171,8 +171,9 @@ bool ZyvHttpReadHeaders(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& 
     for (bool bFirstByte = true; !parser.IsDone(); bFirstByte = false) {
         char byte;
         bool bClosed;
+        // A fault of the protocol is no lost connection, and would only come again.
         if (!socket.ReceiveByte(byte, bClosed, code, error))
-            return ZyvNetFail(code, error, bFirstByte ? kZyvNetClosedEarly : code,
+            return ZyvNetFail(code, error, bFirstByte && code != kZyvNetProtocol ? kZyvNetClosedEarly : code,
                               L"receiving HTTP header: " + error);
         if (bClosed)
             return ZyvNetFail(code, error, bFirstByte ? kZyvNetClosedEarly : kZyvNetConnection,

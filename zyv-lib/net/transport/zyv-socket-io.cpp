@@ -109,7 +109,9 @@ bool CZyvSocket::ReportsProgress() const {
 bool CZyvSocket::SendPartOfWrite(const char* bytes, int count, int& code, CZyvString& error) {
     if (count == 0 || Send(bytes, count, code, error))
         return true;
-    code = kZyvNetConnection;
+    // A server that wants a certificate from us would only refuse again: that is kept as it is.
+    if (code != kZyvNetProtocol)
+        code = kZyvNetConnection;
     return false;
 }
 

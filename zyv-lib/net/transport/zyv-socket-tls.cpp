@@ -67,6 +67,7 @@ bool CZyvSocket::SwitchToSsl(const CZyvStringA& host, bool bFirstAttempt,
     m_receiveLength = m_readPosition = 0;
 
     m_ssl.reset(SSL_new(ZyvSslGetContext(bFirstAttempt)));
+    m_bHeardOverTls = false;
     if (!m_ssl)
         return ZyvNetFail(code, error, kZyvNetBadInput, L"cannot start SSL session");
     if (!clientCertificateFile.IsEmpty() &&
@@ -89,17 +90,20 @@ bool CZyvSocket::ReceiveTls(int& code, CZyvString& error) {
     const int count = SSL_read(m_ssl.get(), m_receiveBuffer.get(), kReceiveBufferSize);
     const int socketError = WSAGetLastError();
 
-    switch (SSL_get_error(m_ssl.get(), count)) {
-    case SSL_ERROR_NONE: m_receiveLength = count; return true;
-    case SSL_ERROR_ZERO_RETURN: return true;
-    case SSL_ERROR_SYSCALL:
-        // Neither silence nor a reset is a close: taking it so would pass a cut body off as whole.
-        return socketError == 0 ||
-               ZyvSocketErrorText(socketError, "receiving data", GetPeerText(), code, error);
-    case SSL_ERROR_WANT_X509_LOOKUP: return ZyvNetFail(code, error, kZyvNetProtocol, kCertificateRequired);
-    default:
-        return ZyvNetFail(code, error, kZyvNetConnection, L"SSL read error: " + ZyvSslLastErrorText(false));
+    const int reason = SSL_get_error(m_ssl.get(), count);
+    if (reason == SSL_ERROR_NONE) {
+        m_receiveLength = count;
+        m_bHeardOverTls = true;
+        return true;
     }
+    if (reason == SSL_ERROR_ZERO_RETURN || (reason == SSL_ERROR_SYSCALL && socketError == 0))
+        return true;
+    if (reason == SSL_ERROR_WANT_X509_LOOKUP || LacksAskedCertificate())
+        return ZyvNetFail(code, error, kZyvNetProtocol, kCertificateRequired);
+    if (reason == SSL_ERROR_SYSCALL)
+        // A reset is no close: taking it so would pass a cut body off as whole.
+        return ZyvSocketErrorText(socketError, "receiving data", GetPeerText(), code, error);
+    return ZyvNetFail(code, error, kZyvNetConnection, L"SSL read error: " + ZyvSslLastErrorText(false));
 }
 
 bool CZyvSocket::SendTls(const char* bytes, int count, int& code, CZyvString& error) {
@@ -109,9 +113,16 @@ bool CZyvSocket::SendTls(const char* bytes, int count, int& code, CZyvString& er
     const int written = SSL_write(m_ssl.get(), bytes, count);
     if (written == count)
         return true;
+    const bool bNoCertificate = LacksAskedCertificate();
     const CZyvString text = DescribeWriteFailure(SSL_get_error(m_ssl.get(), written));
     CloseQuiet();
+    if (bNoCertificate)
+        return ZyvNetFail(code, error, kZyvNetProtocol, kCertificateRequired);
     return ZyvNetFail(code, error, kZyvNetConnection, text);
+}
+
+bool CZyvSocket::LacksAskedCertificate() const {
+    return !m_bHeardOverTls && ZyvSslWasCertificateAsked(m_ssl.get());
 }
 
 void CZyvSocket::EndTls() {

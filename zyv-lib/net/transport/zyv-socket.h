@@ -116,6 +116,8 @@ private:
     bool SendPartOfWrite(const char* bytes, int count, int& code, CZyvString& error);
     bool SendPlain(const char* bytes, int count, int& code, CZyvString& error);
     bool SendTls(const char* bytes, int count, int& code, CZyvString& error);
+    // Under TLS 1.3 a server that demands a certificate says so only after the handshake, when it drops us.
+    bool LacksAskedCertificate() const;
     void EndTls();
 
     SOCKET m_socket = INVALID_SOCKET;
@@ -124,6 +126,7 @@ private:
     int m_port = 0;
     bool m_bTls = false;
     std::unique_ptr<ssl_st, SslDeleter> m_ssl;
+    bool m_bHeardOverTls = false; // the peer has sent data since the handshake
     sockaddr_in m_address = {};
 
     // Large, so that a fast download takes few system calls; and therefore not on the stack with the rest.
