@@ -20,10 +20,13 @@ class CConnection {
 public:
     CConnection(SOCKET socket, SOCKET bell) : m_socket(socket), m_bell(bell) {}
 
-    bool StartTls(const std::string& certificate, bool bDemandCertificate = false) {
+    bool StartTls(const std::string& certificate,
+                  ClientCertificate clientCertificate = ClientCertificate::kNone) {
         const CZyvHolder<SSL_CTX*, SSL_CTX_free> context(SSL_CTX_new(TLS_server_method()));
         m_ssl.Reset(SSL_new(context.Get()));
-        if (bDemandCertificate)
+        if (clientCertificate == ClientCertificate::kAsked)
+            SSL_set_verify(m_ssl.Get(), SSL_VERIFY_PEER, nullptr);
+        if (clientCertificate == ClientCertificate::kDemanded)
             SSL_set_verify(m_ssl.Get(), SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
         return SSL_use_certificate_file(m_ssl.Get(), certificate.c_str(), SSL_FILETYPE_PEM) == 1 &&
                SSL_use_PrivateKey_file(m_ssl.Get(), certificate.c_str(), SSL_FILETYPE_PEM) == 1 &&
@@ -166,7 +169,7 @@ void CScriptedServer::Accept() {
 void CScriptedServer::Serve(SOCKET socket, int number) {
     CConnection connection(socket, m_bell.Listener());
     if (m_tlsFromConnection &&
-        (number < *m_tlsFromConnection || !connection.StartTls(m_certificate, m_bDemandCertificate)))
+        (number < *m_tlsFromConnection || !connection.StartTls(m_certificate, m_clientCertificate)))
         return;
     for (;;) {
         ReceivedRequest request;

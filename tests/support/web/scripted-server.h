@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+enum class ClientCertificate { kNone, kAsked, kDemanded };
+
 // What the server does once it has sent a reply.
 enum class Then {
     kReadNext,
@@ -48,8 +50,9 @@ public:
     void SetCertificate(std::string path) { m_certificate = std::move(path); }
     // Connections begin with a handshake, after the first `dropCount` have been closed unheard.
     void UseTls(int dropCount = 0) { m_tlsFromConnection = dropCount; }
-    // Its handshakes fail without a client certificate.
-    void DemandCertificate() { m_bDemandCertificate = true; }
+    // Its handshakes ask for a client certificate, and fail without one when it is demanded.
+    void AskCertificate() { m_clientCertificate = ClientCertificate::kAsked; }
+    void DemandCertificate() { m_clientCertificate = ClientCertificate::kDemanded; }
 
     int Port() const { return m_port.Number(); }
     std::string HostAndPort() const { return m_port.Text(); }
@@ -65,7 +68,7 @@ private:
 
     std::string m_certificate;
     std::optional<int> m_tlsFromConnection;
-    bool m_bDemandCertificate = false;
+    ClientCertificate m_clientCertificate = ClientCertificate::kNone;
     CLoopbackPort m_port;
     // Listens, but never accepts: one connection makes it readable for good, which ends every thread's wait.
     CLoopbackPort m_bell;

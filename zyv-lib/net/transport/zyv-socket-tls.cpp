@@ -43,6 +43,15 @@ bool ShakeHands(SSL* ssl, SOCKET socket, int& code, CZyvString& error) {
                       ZyvSslLastErrorText(false).GetString(), reason);
 }
 
+// Without waiting for it.
+bool HasInput(SOCKET socket) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(socket, &readable);
+    timeval now = {};
+    return select(0, &readable, nullptr, nullptr, &now) > 0;
+}
+
 CZyvString DescribeWriteFailure(int reason) {
     switch (reason) {
     case SSL_ERROR_NONE: return L"Bad error code SSL_ERROR_NONE, written wrong number of chars";
@@ -98,7 +107,7 @@ bool CZyvSocket::ReceiveTls(int& code, CZyvString& error) {
     }
     if (reason == SSL_ERROR_ZERO_RETURN || (reason == SSL_ERROR_SYSCALL && socketError == 0))
         return true;
-    if (reason == SSL_ERROR_WANT_X509_LOOKUP || LacksAskedCertificate())
+    if (reason == SSL_ERROR_WANT_X509_LOOKUP || (reason == SSL_ERROR_SSL && IsCertificateRefusal()))
         return ZyvNetFail(code, error, kZyvNetProtocol, kCertificateRequired);
     if (reason == SSL_ERROR_SYSCALL)
         // A reset is no close: taking it so would pass a cut body off as whole.
@@ -113,16 +122,27 @@ bool CZyvSocket::SendTls(const char* bytes, int count, int& code, CZyvString& er
     const int written = SSL_write(m_ssl.get(), bytes, count);
     if (written == count)
         return true;
-    const bool bNoCertificate = LacksAskedCertificate();
     const CZyvString text = DescribeWriteFailure(SSL_get_error(m_ssl.get(), written));
+    const bool bNoCertificate = ReadCertificateRefusal();
     CloseQuiet();
     if (bNoCertificate)
         return ZyvNetFail(code, error, kZyvNetProtocol, kCertificateRequired);
     return ZyvNetFail(code, error, kZyvNetConnection, text);
 }
 
-bool CZyvSocket::LacksAskedCertificate() const {
-    return !m_bHeardOverTls && ZyvSslWasCertificateAsked(m_ssl.get());
+// A server that asked for a certificate may go on without one; only its alert tells that it would not.
+bool CZyvSocket::IsCertificateRefusal() const {
+    return !m_bHeardOverTls && ZyvSslWasCertificateAsked(m_ssl.get()) &&
+           ERR_GET_REASON(ERR_peek_error()) == SSL_R_TLSV13_ALERT_CERTIFICATE_REQUIRED;
+}
+
+// A write fails when the server has hung up already; its alert, if it sent one, waits to be read.
+bool CZyvSocket::ReadCertificateRefusal() {
+    if (m_bHeardOverTls || !ZyvSslWasCertificateAsked(m_ssl.get()) || !HasInput(m_socket))
+        return false;
+    ClearErrors();
+    char byte;
+    return SSL_read(m_ssl.get(), &byte, 1) <= 0 && IsCertificateRefusal();
 }
 
 void CZyvSocket::EndTls() {

@@ -117,7 +117,8 @@ private:
     bool SendPlain(const char* bytes, int count, int& code, CZyvString& error);
     bool SendTls(const char* bytes, int count, int& code, CZyvString& error);
     // Under TLS 1.3 a server that demands a certificate says so only after the handshake, when it drops us.
-    bool LacksAskedCertificate() const;
+    bool IsCertificateRefusal() const;
+    bool ReadCertificateRefusal();
     void EndTls();
 
     SOCKET m_socket = INVALID_SOCKET;

@@ -70,6 +70,19 @@ TEST_CASE("a server that demands a client certificate we lack fails the request 
     }
 }
 
+TEST_CASE("a server that only asks for a client certificate is retried as any other, when it drops us") {
+    CScriptedServer server({}, "localhost");
+    server.SetCertificate("localhost.pem");
+    server.UseTls();
+    server.AskCertificate();
+    for (const Reply& drop : {HangUp(), Reply{"", Then::kReset}}) {
+        server.Play({drop, Ok()});
+        const int before = server.Connections();
+        CHECK(Fetch(server.Url()).Post("again") == "ok");
+        CHECK(server.Connections() == before + 2);
+    }
+}
+
 TEST_CASE("a cut download starts its file over, twice at most") {
     const Reply cut{"HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\na first, longer try", Then::kClose};
     const CTempFolder folder;
