@@ -97,6 +97,32 @@ TEST_CASE("redirects that lead nowhere") {
     }
 }
 
+TEST_CASE("over WinINet a location may be relative, and a 303 is not followed") {
+    CScriptedServer server;
+    const struct {
+        Reply reply;
+        std::string outcome;
+        std::string followedWith; // the second request line; empty when there is none
+    } cases[] = {
+        {Redirect("/relative#top"), "ok", "POST /relative HTTP/1.1"},
+        {Redirect("next?a=b#top"), "ok", "POST /dir/next?a=b HTTP/1.1"},
+        {Answer("307 Elsewhere", "Location: //" + server.HostAndPort() + "/far\r\n"), "ok",
+         "POST /far HTTP/1.1"},
+        {Answer("303 See Other", "Location: " + server.Url("/other") + "\r\n"),
+         "error 7: Server says: See Other (code 303)", ""},
+    };
+    for (const auto& [reply, outcome, followedWith] : cases) {
+        CAPTURE(outcome);
+        server.Play({reply, Ok()});
+        CHECK(Fetch(server.Url("/dir/start"), Transport::kWinInet).Post("body") == outcome);
+        const auto requests = server.Requests();
+        REQUIRE(requests.size() == (followedWith.empty() ? 1 : 2));
+        CHECK(requests.back().body == "body");
+        if (!followedWith.empty())
+            CHECK(requests.back().Line() == followedWith);
+    }
+}
+
 TEST_CASE("a circle ends after five attempts; three redirects are logged on each server") {
     CScriptedServer one, other({Redirect(one.Url())});
     const std::string toOne = "2 Redirecting to " + one.Url() + "\n";
