@@ -43,15 +43,6 @@ bool ShakeHands(SSL* ssl, SOCKET socket, int& code, CZyvString& error) {
                       ZyvSslLastErrorText(false).GetString(), reason);
 }
 
-// Without waiting for it.
-bool HasInput(SOCKET socket) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(socket, &readable);
-    timeval now = {};
-    return select(0, &readable, nullptr, nullptr, &now) > 0;
-}
-
 CZyvString DescribeWriteFailure(int reason) {
     switch (reason) {
     case SSL_ERROR_NONE: return L"Bad error code SSL_ERROR_NONE, written wrong number of chars";
@@ -136,13 +127,17 @@ bool CZyvSocket::IsCertificateRefusal() const {
            ERR_GET_REASON(ERR_peek_error()) == SSL_R_TLSV13_ALERT_CERTIFICATE_REQUIRED;
 }
 
-// A write fails when the server has hung up already; its alert, if it sent one, waits to be read.
+// A write fails when the server has hung up already; its alert, if it sent one, waits to be read. The
+// socket is closed next, so it need not block again: a server that has said nothing is not waited for.
 bool CZyvSocket::ReadCertificateRefusal() {
-    if (m_bHeardOverTls || !ZyvSslWasCertificateAsked(m_ssl.get()) || !HasInput(m_socket))
+    u_long nonBlocking = 1;
+    if (m_bHeardOverTls || !ZyvSslWasCertificateAsked(m_ssl.get()) ||
+        ioctlsocket(m_socket, FIONBIO, &nonBlocking) != 0)
         return false;
     ClearErrors();
     char byte;
-    return SSL_read(m_ssl.get(), &byte, 1) <= 0 && IsCertificateRefusal();
+    const int count = SSL_read(m_ssl.get(), &byte, 1);
+    return SSL_get_error(m_ssl.get(), count) == SSL_ERROR_SSL && IsCertificateRefusal();
 }
 
 void CZyvSocket::EndTls() {
