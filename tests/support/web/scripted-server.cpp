@@ -20,9 +20,14 @@ class CConnection {
 public:
     CConnection(SOCKET socket, SOCKET bell) : m_socket(socket), m_bell(bell) {}
 
-    bool StartTls(const std::string& certificate) {
+    bool StartTls(const std::string& certificate,
+                  ClientCertificate clientCertificate = ClientCertificate::kNone) {
         const CZyvHolder<SSL_CTX*, SSL_CTX_free> context(SSL_CTX_new(TLS_server_method()));
         m_ssl.Reset(SSL_new(context.Get()));
+        if (clientCertificate == ClientCertificate::kAsked)
+            SSL_set_verify(m_ssl.Get(), SSL_VERIFY_PEER, nullptr);
+        if (clientCertificate == ClientCertificate::kDemanded)
+            SSL_set_verify(m_ssl.Get(), SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
         return SSL_use_certificate_file(m_ssl.Get(), certificate.c_str(), SSL_FILETYPE_PEM) == 1 &&
                SSL_use_PrivateKey_file(m_ssl.Get(), certificate.c_str(), SSL_FILETYPE_PEM) == 1 &&
                SSL_set_fd(m_ssl.Get(), static_cast<int>(m_socket.Get())) == 1 && SSL_accept(m_ssl.Get()) == 1;
@@ -145,16 +150,26 @@ std::vector<ReceivedRequest> CScriptedServer::Requests() {
     return m_requests;
 }
 
+int CScriptedServer::Connections() {
+    CZyvCritSecLock lock(m_lock);
+    return m_connections;
+}
+
 void CScriptedServer::Accept() {
     for (int number = 0; AwaitInput(m_port.Listener(), m_bell.Listener()); ++number) {
         const SOCKET socket = m_port.Accept().Detach();
+        {
+            CZyvCritSecLock lock(m_lock);
+            ++m_connections;
+        }
         m_workers.emplace_back([this, socket, number] { Serve(socket, number); });
     }
 }
 
 void CScriptedServer::Serve(SOCKET socket, int number) {
     CConnection connection(socket, m_bell.Listener());
-    if (m_tlsFromConnection && (number < *m_tlsFromConnection || !connection.StartTls(m_certificate)))
+    if (m_tlsFromConnection &&
+        (number < *m_tlsFromConnection || !connection.StartTls(m_certificate, m_clientCertificate)))
         return;
     for (;;) {
         ReceivedRequest request;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+enum class ClientCertificate { kNone, kAsked, kDemanded };
+
 // What the server does once it has sent a reply.
 enum class Then {
     kReadNext,
@@ -48,11 +50,16 @@ public:
     void SetCertificate(std::string path) { m_certificate = std::move(path); }
     // Connections begin with a handshake, after the first `dropCount` have been closed unheard.
     void UseTls(int dropCount = 0) { m_tlsFromConnection = dropCount; }
+    // Its handshakes ask for a client certificate, and fail without one when it is demanded.
+    void AskCertificate() { m_clientCertificate = ClientCertificate::kAsked; }
+    void DemandCertificate() { m_clientCertificate = ClientCertificate::kDemanded; }
 
     int Port() const { return m_port.Number(); }
     std::string HostAndPort() const { return m_port.Text(); }
     std::string Url(const std::string& target = "/") const;
     std::vector<ReceivedRequest> Requests();
+    // Accepted since the server was made.
+    int Connections();
 
 private:
     void Accept();
@@ -61,13 +68,15 @@ private:
 
     std::string m_certificate;
     std::optional<int> m_tlsFromConnection;
+    ClientCertificate m_clientCertificate = ClientCertificate::kNone;
     CLoopbackPort m_port;
     // Listens, but never accepts: one connection makes it readable for good, which ends every thread's wait.
     CLoopbackPort m_bell;
 
-    CZyvCritSec m_lock; // for the next two
+    CZyvCritSec m_lock; // for the next three
     std::vector<Reply> m_script;
     std::vector<ReceivedRequest> m_requests;
+    int m_connections = 0;
 
     std::list<standin::CThread> m_workers;
     std::optional<standin::CThread> m_acceptor;

@@ -37,9 +37,9 @@ bool CZyvHttpConnection::Connect(bool bLogProxyChoice, bool bTakeTarget, CZyvPro
     if (bTakeTarget) {
         origin = configured;
         secretsWithheld = leftTls = false;
-        redirectCount = 0;
         cookies.Forget();
     }
+    redirectCount = 0;
     if (origin.host.IsEmpty())
         return ZyvNetFail(code, error, kZyvNetBadInput, L"cannot connect to host with empty name");
     if (!ZyvUrlIsSendableHost(CZyvString(origin.host).View()))

@@ -81,14 +81,26 @@ private:
     bool TakeHeader(const CZyvStringA& name, std::string_view value) {
         if (name == "content-length")
             return TakeContentLength(value);
-        if (name == "transfer-encoding") {
-            if (m_bHeedChunked && ZyvEqualsNoCaseA(value, "chunked"))
-                m_length = CZyvHttpBody::kChunkedLength;
-        } else if (name == "connection" || name == "proxy-connection") {
+        if (name == "transfer-encoding")
+            return TakeTransferCoding(value);
+        if (name == "connection" || name == "proxy-connection") {
             m_bClose |= ZyvEqualsNoCaseA(value, "close");
         } else {
             ZyvHttpAddHeader(name, CZyvStringA(value), m_headers);
         }
+        return true;
+    }
+
+    // Chunked is the one coding that we, and WinINet, undo; and only once. A body in any other coding, or in
+    // more than one, would reach the caller as if it were the data, framing and all.
+    bool TakeTransferCoding(std::string_view value) {
+        if (value.empty())
+            return true;
+        if (m_bChunked || !ZyvEqualsNoCaseA(value, "chunked"))
+            return Fail(kZyvBadTransferEncoding + CZyvString(CZyvStringA(value)));
+        m_bChunked = true;
+        if (m_bHeedChunked)
+            m_length = CZyvHttpBody::kChunkedLength;
         return true;
     }
 
@@ -99,7 +111,7 @@ private:
             return Fail(L"Duplicate Content-Length line in HTTP header");
         std::string_view rest = value;
         int64_t length;
-        if (!TakeNumber(rest, 10, kMaxByteCount, length) || !rest.empty())
+        if (value.empty() || !TakeNumber(rest, 10, kMaxByteCount, length) || !rest.empty())
             return Fail(kZyvBadContentLength + CZyvString(CZyvStringA(value)));
         m_length = length;
         return true;
@@ -117,6 +129,7 @@ private:
     int m_lineLength = 0;
     bool m_bAfterCr = false;
     bool m_bClose = false;
+    bool m_bChunked = false;
     bool m_bDone = false;
 };
 
@@ -158,12 +171,13 @@ bool ZyvHttpReadHeaders(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& 
     for (bool bFirstByte = true; !parser.IsDone(); bFirstByte = false) {
         char byte;
         bool bClosed;
+        // A fault of the protocol is no lost connection, and would only come again.
         if (!socket.ReceiveByte(byte, bClosed, code, error))
-            return ZyvNetFail(code, error, bFirstByte ? kZyvNetClosedEarly : code,
+            return ZyvNetFail(code, error, bFirstByte && code != kZyvNetProtocol ? kZyvNetClosedEarly : code,
                               L"receiving HTTP header: " + error);
         if (bClosed)
             return ZyvNetFail(code, error, bFirstByte ? kZyvNetClosedEarly : kZyvNetConnection,
-                              L"socket closed while receiving HTTP header");
+                              kZyvHeadCutShort);
         if (!parser.Put(byte))
             return ZyvNetFail(code, error, kZyvNetProtocol, error);
     }

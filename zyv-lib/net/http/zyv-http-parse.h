@@ -7,6 +7,8 @@
 #include "zyv-lib/net/http/zyv-http-response.h"
 
 inline constexpr wchar_t kZyvBadContentLength[] = L"Bad Content-Length HTTP header: ";
+inline constexpr wchar_t kZyvBadTransferEncoding[] = L"Unsupported Transfer-Encoding HTTP header: ";
+inline constexpr wchar_t kZyvHeadCutShort[] = L"socket closed while receiving HTTP header";
 
 // bClose tells that the peer will close after this answer.
 bool ZyvHttpReadStatus(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& headers, int& status,
@@ -14,8 +16,8 @@ bool ZyvHttpReadStatus(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& h
 // The same, with the status line left unread.
 bool ZyvHttpReadHeaders(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& headers,
                         CZyvStringA& statusLine, bool& bClose, int& code, CZyvString& error);
-// For the text that WinINet gives, which has dealt with the transfer coding. A fault keeps the headers before
-// it.
+// For the text that WinINet gives, which has dealt with a chunked transfer coding; other codings are refused
+// as on the socket. A fault keeps the headers before it.
 bool ZyvHttpParseRawHeaders(const CZyvStringA& text, CZyvStringA& statusLine, CZyvHttpHeaderMap& headers,
                             int64_t& length, CZyvString& error);
 

@@ -2,7 +2,6 @@
 
 #include "zyv-lib/net/http/zyv-http-parse.h"
 #include "zyv-lib/net/http/zyv-http-receive.h"
-#include "zyv-lib/net/http/zyv-http-secrets.h"
 #include "zyv-lib/net/http/zyv-http-status.h"
 #include "zyv-lib/net/http/zyv-wininet-request.h"
 #include "zyv-lib/net/url/zyv-url-escape.h"
@@ -34,9 +33,8 @@ auto CZyvWinInetExchange::Attempt() -> Outcome {
                                                       m_connection.callback, m_code, m_error))
         return Outcome::Failed;
 
-    const bool bRedirectsHeld = CarriesSecrets();
     CZyvWinInetRequest request(m_connection, m_response, m_code, m_error);
-    if (!request.Open(m_method, m_target, !bRedirectsHeld) || !Send(request))
+    if (!request.Open(m_method, m_target) || !Send(request))
         return Outcome::Failed;
 
     const DWORD sendError = request.GetSendError();
@@ -46,18 +44,10 @@ auto CZyvWinInetExchange::Attempt() -> Outcome {
     if (sendError != ERROR_SUCCESS)
         return ActOnFailedSend(request, sendError);
     if (bRead)
-        return ActOnAnswer(request, bRedirectsHeld);
+        return ActOnAnswer(request);
     request.Close();
     m_connection.Close();
     return Outcome::Failed;
-}
-
-bool CZyvWinInetExchange::CarriesSecrets() const {
-    const auto& [user, password] = m_connection.GetCredentials();
-    const CZyvStringA lines = GetCallersLines();
-    return !user.IsEmpty() || !password.IsEmpty() || lines != ZyvHttpWithoutSiteSecrets(lines) ||
-           lines != ZyvHttpWithoutProxySecrets(lines) ||
-           (m_connection.cookies.enabled && !m_connection.leftTls);
 }
 
 // Sending.
@@ -75,8 +65,6 @@ bool CZyvWinInetExchange::Send(CZyvWinInetRequest& request) {
 
 bool CZyvWinInetExchange::SendOnce(CZyvWinInetRequest& request) {
     const CZyvString lines(GetCallersLines());
-    if (m_bBodyDropped)
-        return request.SendText(lines, {});
     CZyvHttpUploadSource* source = m_response.uploadSource;
     return source ? request.SendFile(lines, *source) : request.SendText(lines, m_response.requestBody);
 }
@@ -97,14 +85,15 @@ bool CZyvWinInetExchange::ReadHead(HINTERNET request) {
                            : ZyvFormatted(L"Server says: %s (code %d)", text.GetString(), status);
     }
 
-    // WinINet has accepted these headers, so we make do with those before a fault. Only a length that cannot
-    // be trusted is fatal: WinINet would cut the body by it.
+    // WinINet has accepted these headers, so we make do with those before a fault. Only a framing that cannot
+    // be trusted is fatal: WinINet would cut the body by a bad length, and hand over a coding it does not
+    // know as if it were the data.
     int64_t& length = m_response.body.length;
     length = CZyvHttpBody::kUnknownLength;
     if (CZyvStringA statusLine;
         HdrQueryString(request, HTTP_QUERY_RAW_HEADERS_CRLF, text, fault) &&
         !ZyvHttpParseRawHeaders(CZyvStringA(text), statusLine, m_response.headers, length, fault) &&
-        ZyvStartsWith(fault, kZyvBadContentLength))
+        (ZyvStartsWith(fault, kZyvBadContentLength) || ZyvStartsWith(fault, kZyvBadTransferEncoding)))
         return ZyvNetFail(m_code, m_error, kZyvNetProtocol, fault);
 
     if (HasHeader(request, HTTP_QUERY_TRANSFER_ENCODING))
@@ -140,19 +129,18 @@ bool CZyvWinInetExchange::ReadBody(HINTERNET request) {
 
 // Deciding.
 
-auto CZyvWinInetExchange::ActOnAnswer(CZyvWinInetRequest& request, bool bRedirectsHeld) -> Outcome {
+auto CZyvWinInetExchange::ActOnAnswer(CZyvWinInetRequest& request) -> Outcome {
     if (ZyvHttpIsSuccess(m_response.status))
         return Outcome::Succeeded;
+    // WinINet takes a server that closed without a word for one that answered nothing.
+    if (m_response.status == kZyvStatusNone)
+        return Fail(kZyvNetClosedEarly, kZyvHeadCutShort);
 
     CZyvWinInetSession& session = m_connection.winInet;
     switch (m_response.status) {
     case kZyvStatusMovedPermanently:
     case kZyvStatusFound:
-    case kZyvStatusSeeOther:
-    case kZyvStatusTemporaryRedirect:
-        if (!bRedirectsHeld)
-            break;
-        return FollowHeldRedirect(request);
+    case kZyvStatusTemporaryRedirect: return FollowHeldRedirect(request);
     case kZyvStatusUnauthorized:
     case kZyvStatusForbidden: return AnswerServerChallenge();
     case kZyvStatusProxyAuthRequired:
@@ -190,11 +178,8 @@ auto CZyvWinInetExchange::AnswerServerChallenge() -> Outcome {
                                                        m_code, m_error));
 }
 
+// As on the socket: the same method and body go to the new target.
 auto CZyvWinInetExchange::FollowHeldRedirect(CZyvWinInetRequest& request) -> Outcome {
-    if (m_response.status != kZyvStatusTemporaryRedirect && m_method != "HEAD") {
-        m_method = "GET";
-        m_bBodyDropped = true;
-    }
     CZyvString location;
     CZyvString fault;
     if (HdrQueryString(request.GetHandle(), HTTP_QUERY_LOCATION, location, fault) && !location.IsEmpty())

@@ -6,15 +6,14 @@ class CZyvWinInetRequest;
 
 // An exchange over WinINet.
 //
-// WinINet follows redirects by itself, and takes the request's secrets along wherever they lead. So while a
-// request carries any, we hold WinINet back and follow in its place, by its rules.
+// WinINet would follow redirects by itself: without end, with the fragment, without the body, and with the
+// request's secrets wherever they lead. So we hold it back and follow in its place, as on the socket.
 class CZyvWinInetExchange : public CZyvHttpExchange {
 public:
     using CZyvHttpExchange::CZyvHttpExchange;
 
 private:
     Outcome Attempt() override;
-    bool CarriesSecrets() const;
 
     bool Send(CZyvWinInetRequest& request);
     bool SendOnce(CZyvWinInetRequest& request);
@@ -22,7 +21,7 @@ private:
     bool ReadHead(HINTERNET request);
     bool ReadBody(HINTERNET request);
 
-    Outcome ActOnAnswer(CZyvWinInetRequest& request, bool bRedirectsHeld);
+    Outcome ActOnAnswer(CZyvWinInetRequest& request);
     Outcome ActOnFailedSend(CZyvWinInetRequest& request, DWORD sendError);
     Outcome AnswerServerChallenge();
     Outcome FollowHeldRedirect(CZyvWinInetRequest& request);
@@ -33,5 +32,4 @@ private:
 
     CZyvString m_answerMessage; // of this attempt: the status in words, or why there is none
     bool m_bCertificatesOffered = false;
-    bool m_bBodyDropped = false; // a redirect has made a GET of the request
 };

@@ -9,9 +9,9 @@ namespace {
 
 constexpr ZyvAssertSite kAffixWithoutFile{"zyv-http", 1790};
 
-constexpr DWORD kRequestFlags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION |
-                                INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTP |
-                                INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS | INTERNET_FLAG_NO_UI;
+constexpr DWORD kRequestFlags =
+    INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTP |
+    INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS | INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_AUTO_REDIRECT;
 
 constexpr int kBodyTextLimit = 0x8000000;
 constexpr int kStreamingThreshold = 0x20000;
@@ -23,15 +23,13 @@ void CloseCertificateStore(HCERTSTORE store) {
 
 } // namespace
 
-bool CZyvWinInetRequest::Open(const CZyvStringA& method, const CZyvStringA& target, bool bFollowRedirects) {
+bool CZyvWinInetRequest::Open(const CZyvStringA& method, const CZyvStringA& target) {
     DWORD flags = kRequestFlags;
     // WinINet keeps each site's cookies apart by itself, but would send them on from https to http.
     if (!m_connection.cookies.enabled || m_connection.leftTls)
         flags |= INTERNET_FLAG_NO_COOKIES;
     if (m_connection.origin.https)
         flags |= INTERNET_FLAG_SECURE;
-    if (!bFollowRedirects)
-        flags |= INTERNET_FLAG_NO_AUTO_REDIRECT;
 
     const wchar_t* acceptTypes[] = {L"*/*", nullptr};
     const CZyvString verb(method);

@@ -10,7 +10,8 @@ public:
                        CZyvString& error)
         : m_connection(connection), m_response(response), m_code(code), m_error(error) {}
 
-    bool Open(const CZyvStringA& method, const CZyvStringA& target, bool bFollowRedirects);
+    // WinINet is told to leave redirects to the exchange.
+    bool Open(const CZyvStringA& method, const CZyvStringA& target);
     // Must come before the connection's handles close: those take this one along, and its value is reused.
     void Close() { m_handle.Close(); }
     HINTERNET GetHandle() const { return m_handle.Get(); }

@@ -86,7 +86,7 @@ bool CZyvSocket::Send(const void* bytes, int count, int& code, CZyvString& error
         return ZyvNetFail(code, error, kZyvNetBadInput, L"nothing to send");
     if (!CheckNotStopped(code, error))
         return false;
-    m_readPosition = m_receiveLength;
+    // What has arrived stays to be read: a server may answer before it has all of a request.
     const char* first = static_cast<const char*>(bytes);
     return m_bTls ? SendTls(first, count, code, error) : SendPlain(first, count, code, error);
 }
@@ -109,7 +109,9 @@ bool CZyvSocket::ReportsProgress() const {
 bool CZyvSocket::SendPartOfWrite(const char* bytes, int count, int& code, CZyvString& error) {
     if (count == 0 || Send(bytes, count, code, error))
         return true;
-    code = kZyvNetConnection;
+    // A server that wants a certificate from us would only refuse again: that is kept as it is.
+    if (code != kZyvNetProtocol)
+        code = kZyvNetConnection;
     return false;
 }
 

@@ -67,6 +67,7 @@ bool CZyvSocket::SwitchToSsl(const CZyvStringA& host, bool bFirstAttempt,
     m_receiveLength = m_readPosition = 0;
 
     m_ssl.reset(SSL_new(ZyvSslGetContext(bFirstAttempt)));
+    m_bHeardOverTls = false;
     if (!m_ssl)
         return ZyvNetFail(code, error, kZyvNetBadInput, L"cannot start SSL session");
     if (!clientCertificateFile.IsEmpty() &&
@@ -89,17 +90,20 @@ bool CZyvSocket::ReceiveTls(int& code, CZyvString& error) {
     const int count = SSL_read(m_ssl.get(), m_receiveBuffer.get(), kReceiveBufferSize);
     const int socketError = WSAGetLastError();
 
-    switch (SSL_get_error(m_ssl.get(), count)) {
-    case SSL_ERROR_NONE: m_receiveLength = count; return true;
-    case SSL_ERROR_ZERO_RETURN: return true;
-    case SSL_ERROR_SYSCALL:
-        // Neither silence nor a reset is a close: taking it so would pass a cut body off as whole.
-        return socketError == 0 ||
-               ZyvSocketErrorText(socketError, "receiving data", GetPeerText(), code, error);
-    case SSL_ERROR_WANT_X509_LOOKUP: return ZyvNetFail(code, error, kZyvNetProtocol, kCertificateRequired);
-    default:
-        return ZyvNetFail(code, error, kZyvNetConnection, L"SSL read error: " + ZyvSslLastErrorText(false));
+    const int reason = SSL_get_error(m_ssl.get(), count);
+    if (reason == SSL_ERROR_NONE) {
+        m_receiveLength = count;
+        m_bHeardOverTls = true;
+        return true;
     }
+    if (reason == SSL_ERROR_ZERO_RETURN || (reason == SSL_ERROR_SYSCALL && socketError == 0))
+        return true;
+    if (reason == SSL_ERROR_WANT_X509_LOOKUP || (reason == SSL_ERROR_SSL && IsCertificateRefusal()))
+        return ZyvNetFail(code, error, kZyvNetProtocol, kCertificateRequired);
+    if (reason == SSL_ERROR_SYSCALL)
+        // A reset is no close: taking it so would pass a cut body off as whole.
+        return ZyvSocketErrorText(socketError, "receiving data", GetPeerText(), code, error);
+    return ZyvNetFail(code, error, kZyvNetConnection, L"SSL read error: " + ZyvSslLastErrorText(false));
 }
 
 bool CZyvSocket::SendTls(const char* bytes, int count, int& code, CZyvString& error) {
@@ -110,8 +114,30 @@ bool CZyvSocket::SendTls(const char* bytes, int count, int& code, CZyvString& er
     if (written == count)
         return true;
     const CZyvString text = DescribeWriteFailure(SSL_get_error(m_ssl.get(), written));
+    const bool bNoCertificate = ReadCertificateRefusal();
     CloseQuiet();
+    if (bNoCertificate)
+        return ZyvNetFail(code, error, kZyvNetProtocol, kCertificateRequired);
     return ZyvNetFail(code, error, kZyvNetConnection, text);
+}
+
+// A server that asked for a certificate may go on without one; only its alert tells that it would not.
+bool CZyvSocket::IsCertificateRefusal() const {
+    return !m_bHeardOverTls && ZyvSslWasCertificateAsked(m_ssl.get()) &&
+           ERR_GET_REASON(ERR_peek_error()) == SSL_R_TLSV13_ALERT_CERTIFICATE_REQUIRED;
+}
+
+// A write fails when the server has hung up already; its alert, if it sent one, waits to be read. The
+// socket is closed next, so it need not block again: a server that has said nothing is not waited for.
+bool CZyvSocket::ReadCertificateRefusal() {
+    u_long nonBlocking = 1;
+    if (m_bHeardOverTls || !ZyvSslWasCertificateAsked(m_ssl.get()) ||
+        ioctlsocket(m_socket, FIONBIO, &nonBlocking) != 0)
+        return false;
+    ClearErrors();
+    char byte;
+    const int count = SSL_read(m_ssl.get(), &byte, 1);
+    return SSL_get_error(m_ssl.get(), count) == SSL_ERROR_SSL && IsCertificateRefusal();
 }
 
 void CZyvSocket::EndTls() {

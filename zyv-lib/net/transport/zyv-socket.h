@@ -80,7 +80,7 @@ public:
     // Appends all that comes until the peer closes, within the limits of ZyvAppendReceived.
     bool ReadTail(CZyvStringA& text, int& code, CZyvString& error);
 
-    // Sending. Whenever bytes go out, received ones that were not read yet are dropped.
+    // Sending. Received bytes that were not read yet stay for the next receive.
 
     // Unbuffered. The count must not be 0.
     bool Send(const void* bytes, int count, int& code, CZyvString& error);
@@ -116,6 +116,9 @@ private:
     bool SendPartOfWrite(const char* bytes, int count, int& code, CZyvString& error);
     bool SendPlain(const char* bytes, int count, int& code, CZyvString& error);
     bool SendTls(const char* bytes, int count, int& code, CZyvString& error);
+    // Under TLS 1.3 a server that demands a certificate says so only after the handshake, when it drops us.
+    bool IsCertificateRefusal() const;
+    bool ReadCertificateRefusal();
     void EndTls();
 
     SOCKET m_socket = INVALID_SOCKET;
@@ -124,6 +127,7 @@ private:
     int m_port = 0;
     bool m_bTls = false;
     std::unique_ptr<ssl_st, SslDeleter> m_ssl;
+    bool m_bHeardOverTls = false; // the peer has sent data since the handshake
     sockaddr_in m_address = {};
 
     // Large, so that a fast download takes few system calls; and therefore not on the stack with the rest.

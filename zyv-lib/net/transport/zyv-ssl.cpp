@@ -24,7 +24,11 @@ CZyvCritSec g_csSetUp;
 SSL_CTX* g_pFirstContext = nullptr;
 SSL_CTX* g_pSecondContext = nullptr;
 
-int OfferNoCertificate(SSL*, X509**, EVP_PKEY**) {
+// Any value but null: OpenSSL calls this only when the connection has no certificate of its own to give.
+char g_certificateAsked;
+
+int OfferNoCertificate(SSL* ssl, X509**, EVP_PKEY**) {
+    SSL_set_app_data(ssl, &g_certificateAsked);
     return 0;
 }
 
@@ -92,6 +96,10 @@ bool ZyvSslInit(CZyvProgressCallback* callback, int& code, CZyvString& error) {
     g_pFirstContext = first.Detach();
     g_pSecondContext = second.Detach();
     return true;
+}
+
+bool ZyvSslWasCertificateAsked(const SSL* ssl) {
+    return ssl && SSL_get_app_data(ssl) == &g_certificateAsked;
 }
 
 SSL_CTX* ZyvSslGetContext(bool bFirstAttempt) {

@@ -17,6 +17,9 @@ bool ZyvSslInit(CZyvProgressCallback* callback, int& code, CZyvString& error);
 // After ZyvSslInit. The first attempt's context negotiates TLS 1.2 or later, the other is held to TLS 1.2.
 SSL_CTX* ZyvSslGetContext(bool bFirstAttempt);
 
+// Whether the server asked for a client certificate that the connection did not have.
+bool ZyvSslWasCertificateAsked(const SSL* ssl);
+
 // After the handshake: the certificate must verify, and its first common name must match the host.
 bool ZyvSslCheckServer(const SSL* ssl, const CZyvStringA& host, CZyvString& error);
 

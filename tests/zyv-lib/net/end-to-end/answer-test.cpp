@@ -60,6 +60,31 @@ TEST_CASE("heads are read by the letter") {
     }
 }
 
+TEST_CASE("a body is framed by one chunked coding or a length of digits, on both transports") {
+    const Transport transport = EachTransport();
+    const std::string hello = "5\r\nhello\r\n0\r\n\r\n";
+    const std::string helloTwice = "f\r\n" + hello + "\r\n0\r\n\r\n";
+    const std::string refused = "error 7: Unsupported Transfer-Encoding HTTP header: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"Transfer-Encoding: Chunked \r\n\r\n" + hello, "hello"},
+        {"Transfer-Encoding: chunked, chunked\r\n\r\n" + helloTwice, refused + "chunked, chunked"},
+        {"Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n" + helloTwice,
+         refused + "chunked"},
+        {"Transfer-Encoding: gzip, chunked\r\n\r\n" + hello, refused + "gzip, chunked"},
+        {"Transfer-Encoding: gzip\r\nContent-Length: 5\r\n\r\nhello", refused + "gzip"},
+        {"Content-Length:\r\n\r\nhello", "error 7: Bad Content-Length HTTP header: "},
+        {"Content-Length: \t \r\n\r\nhello", "error 7: Bad Content-Length HTTP header: "},
+        {"Content-Length: -1\r\n\r\nhello", "error 7: Bad Content-Length HTTP header: -1"},
+    };
+    CScriptedServer server;
+    for (const auto& [answer, outcome] : cases) {
+        CAPTURE(answer);
+        server.Play({{kOk + answer, Then::kClose}});
+        CHECK(Fetch(server.Url(), transport).Get() == outcome);
+        CHECK(server.Requests().size() == 1);
+    }
+}
+
 TEST_CASE("a body is complete only when all of it came") {
     const std::string inMemory = ": Receiving body: ";
     const std::string inFile = ": Cannot download file: ";

@@ -106,7 +106,9 @@ TEST_CASE("a client certificate is presented, with its own key only") {
     CHECK(known.Get() == "hello");
     CHECK(known.Header("x-client") == "ann");
 
-    CHECK(Fetch(url).Get() == StartsWith{"error "});
+    const std::string without = Fetch(url).Get();
+    CHECK(without == StartsWith{"error 7: "});
+    CHECK_MESSAGE(Holds(without, "Client certificate is required for this connection"), without);
 
     const CTempFolder folder;
     Fetch mismatched(url);

@@ -61,15 +61,21 @@ void CheckNoSecretReaches(CScriptedServer& away, CScriptedServer& home, Transpor
 } // namespace
 
 TEST_CASE("a redirect on the same server keeps the connection, the method and the body") {
+    const Transport transport = EachTransport();
     CScriptedServer server;
     server.Play({Answer("301 Moved", "Location: " + server.Url("/one?a=b#c") + "\r\n", "ignored"),
-                 Answer("307 Elsewhere", "Location: " + server.Url("") + "\r\n"), Ok()});
-    CHECK(Fetch(server.Url("/start")).Post("body") == "ok");
+                 Answer("307 Elsewhere", "Location: " + server.Url("") + "\r\n"),
+                 Answer("302 Found", "Location: " + server.Url("/three#top") + "\r\n"), Ok()});
+    CHECK(Fetch(server.Url("/start"), transport).Post("body") == "ok");
     const auto requests = server.Requests();
+    REQUIRE(requests.size() == 4);
     CHECK(requests.at(1).Line() == "POST /one?a=b HTTP/1.1");
     CHECK(requests.at(2).Line() == "POST / HTTP/1.1");
-    CHECK(requests.at(2).body == "body");
-    CHECK(requests.at(2).connection == 0);
+    CHECK(requests.at(3).Line() == "POST /three HTTP/1.1");
+    for (const ReceivedRequest& request : requests) {
+        CHECK(request.body == "body");
+        CHECK(request.connection == 0);
+    }
 }
 
 TEST_CASE("redirects that lead nowhere") {
@@ -91,17 +97,60 @@ TEST_CASE("redirects that lead nowhere") {
     }
 }
 
-TEST_CASE("a circle ends after five attempts, of which three are logged") {
-    CScriptedServer one, other({Redirect(one.Url())});
-    one.Play({Redirect(other.Url())});
-    Fetch fetch(one.Url());
-    CHECK(fetch.Get() == "error 7: [redirecting]: " + TooManyAttempts());
-    CHECK(one.Requests().size() + other.Requests().size() == 5);
-    const std::string round = "2 Redirecting to " + other.Url() + "\n";
-    CHECK(fetch.callback.Logged("]\n" + round + "2 Redirecting to " + one.Url() + "\n" + round + "3 CRsp"));
+TEST_CASE("over WinINet a location may be relative, and a 303 is not followed") {
+    CScriptedServer server;
+    const struct {
+        Reply reply;
+        std::string outcome;
+        std::string followedWith; // the second request line; empty when there is none
+    } cases[] = {
+        {Redirect("/relative#top"), "ok", "POST /relative HTTP/1.1"},
+        {Redirect("next?a=b#top"), "ok", "POST /dir/next?a=b HTTP/1.1"},
+        {Answer("307 Elsewhere", "Location: //" + server.HostAndPort() + "/far\r\n"), "ok",
+         "POST /far HTTP/1.1"},
+        {Answer("303 See Other", "Location: " + server.Url("/other") + "\r\n"),
+         "error 7: Server says: See Other (code 303)", ""},
+    };
+    for (const auto& [reply, outcome, followedWith] : cases) {
+        CAPTURE(outcome);
+        server.Play({reply, Ok()});
+        CHECK(Fetch(server.Url("/dir/start"), Transport::kWinInet).Post("body") == outcome);
+        const auto requests = server.Requests();
+        REQUIRE(requests.size() == (followedWith.empty() ? 1 : 2));
+        CHECK(requests.back().body == "body");
+        if (!followedWith.empty())
+            CHECK(requests.back().Line() == followedWith);
+    }
+}
 
-    CHECK(Fetch(one.Url(), Transport::kWinInet).As(L"ann", L"secret").Get() ==
-          "error 7: Redirecting (code 302)" + TooManyAttempts());
+TEST_CASE("a circle ends after five attempts; three redirects are logged on each server") {
+    CScriptedServer one, other({Redirect(one.Url())});
+    const std::string toOne = "2 Redirecting to " + one.Url() + "\n";
+    const std::string toOther = "2 Redirecting to " + other.Url() + "\n";
+    const struct {
+        Reply first;
+        std::string logged;
+    } cases[] = {
+        {Redirect(one.Url()), "]\n" + toOne + toOne + toOne + "3 CRsp"},
+        {Redirect(other.Url()), "]\n" + toOther + toOne + toOther + toOne + toOther + "3 CRsp"},
+    };
+    for (const auto& [first, logged] : cases) {
+        one.Play({first});
+        Fetch fetch(one.Url());
+        CHECK(fetch.Get() == "error 7: [redirecting]: " + TooManyAttempts());
+        CHECK(one.Requests().size() + other.Requests().size() == 5);
+        INFO(fetch.callback.log);
+        CHECK(fetch.callback.Logged(logged));
+        other.Play({Redirect(one.Url())});
+
+        for (const wchar_t* user : {L"", L"ann"}) {
+            one.Play({first});
+            CHECK(Fetch(one.Url(), Transport::kWinInet).As(user, L"").Get() ==
+                  "error 7: Redirecting (code 302)" + TooManyAttempts());
+            CHECK(one.Requests().size() + other.Requests().size() == 5);
+            other.Play({Redirect(one.Url())});
+        }
+    }
 }
 
 TEST_CASE("no location breaks the request line") {

@@ -146,6 +146,14 @@ TEST_CASE("a body of 64 KiB waits for 100 Continue, and is kept back from a serv
     CHECK(post({{goOn.bytes + Ok().bytes}}, "small") == "ok");
 }
 
+TEST_CASE("a final answer that arrives together with 100 Continue is read after the body has gone") {
+    CScriptedServer server({{"HTTP/1.1 100 Continue\r\n\r\n" + Ok("early").bytes}, HangUp()});
+    Fetch fetch(server.Url());
+    fetch.response.allowExpectContinue = true;
+    CHECK(fetch.Post(Noise(65536)) == "early");
+    CHECK(server.Requests().at(0).Header("Expect") == "100-continue");
+}
+
 TEST_CASE("an upload reports each block, and can be stopped") {
     const Transport transport = EachTransport();
     CScriptedServer server({Ok()});

@@ -47,6 +47,42 @@ TEST_CASE("a connection dropped before the answer is tried three more times") {
     CHECK(once.Get() == "error 4: socket closed while receiving HTTP header");
 }
 
+TEST_CASE("a server that closes without answering is reported alike on both transports") {
+    const Transport transport = EachTransport();
+    CScriptedServer server({HangUp()});
+    CHECK(Fetch(server.Url(), transport).Get() == "error 4: socket closed while receiving HTTP header");
+    CHECK(Fetch(server.Url(), transport).Post("body") ==
+          "error 4: socket closed while receiving HTTP header");
+}
+
+TEST_CASE("a server that demands a client certificate we lack fails the request on its first connection") {
+    CScriptedServer server({Ok()}, "localhost");
+    server.SetCertificate("localhost.pem");
+    server.UseTls();
+    server.DemandCertificate();
+    for (const std::string& body : {std::string(), Noise(0x100000)}) {
+        const int before = server.Connections();
+        Fetch fetch(server.Url());
+        const std::string outcome = body.empty() ? fetch.Get() : fetch.Post(body);
+        CHECK(outcome == StartsWith{"error 7: "});
+        CHECK_MESSAGE(Holds(outcome, "Client certificate is required for this connection"), outcome);
+        CHECK(server.Connections() == before + 1);
+    }
+}
+
+TEST_CASE("a server that only asks for a client certificate is retried as any other, when it drops us") {
+    CScriptedServer server({}, "localhost");
+    server.SetCertificate("localhost.pem");
+    server.UseTls();
+    server.AskCertificate();
+    for (const Reply& drop : {HangUp(), Reply{"", Then::kReset}}) {
+        server.Play({drop, Ok()});
+        const int before = server.Connections();
+        CHECK(Fetch(server.Url()).Post("again") == "ok");
+        CHECK(server.Connections() == before + 2);
+    }
+}
+
 TEST_CASE("a cut download starts its file over, twice at most") {
     const Reply cut{"HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\na first, longer try", Then::kClose};
     const CTempFolder folder;

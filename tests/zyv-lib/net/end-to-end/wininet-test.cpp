@@ -23,7 +23,6 @@ struct FirstSendFails {
     std::string Post(DWORD errorNumber, const Reply& firstReply) {
         server.Play({firstReply, Ok()});
         g_dwNextError = errorNumber;
-        // With a user, WinINet leaves redirects to us.
         Fetch fetch(server.Url(), Transport::kWinInet);
         const std::string outcome = fetch.As(L"ann", L"secret").Post("body");
         log = fetch.callback.log;

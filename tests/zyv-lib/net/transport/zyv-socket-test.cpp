@@ -136,12 +136,13 @@ TEST_CASE_FIXTURE(SocketFixture, "the callback hears of each full buffer and can
     socket.CloseQuiet();
 }
 
-TEST_CASE_FIXTURE(SocketFixture, "sending drops what was received and not read") {
+TEST_CASE_FIXTURE(SocketFixture, "sending keeps what was received and not read") {
     const CLoopbackPeer peer = Connect();
     peer.Write("first\nleft over\n");
     CHECK(NextLine() == "first");
     CHECK(socket.Send("?", 1, code, error));
     peer.Write("second\n");
+    CHECK(NextLine() == "left over");
     CHECK(NextLine() == "second");
 }
 
