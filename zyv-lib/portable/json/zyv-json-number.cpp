@@ -1,17 +1,17 @@
 #include "zyv-lib/portable/json/zyv-json-number.h"
 
+#include "zyv-lib/portable/json/zyv-nearest-double.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 constexpr size_t kMaxFractionDigits = 14;
 constexpr int64_t kMaxPowerOfTen = 18;
-// No digit further behind can change which double is the nearest.
+// A tie between two doubles has at most 767 significant digits. Behind this many, the digits only tell
+// whether the value lies above what they cut off, and one digit 1 in their place says that.
 constexpr size_t kMaxSignificantDigits = 768;
-// With this exponent any digits are infinite, and with its negative they are zero.
-constexpr int64_t kExtremeExponent = 2000;
 // Above any 32-bit integer and the length of any text.
 constexpr int64_t kHugeValue = int64_t{1} << 56;
 
@@ -23,34 +23,28 @@ int64_t ValueOf(std::wstring_view digits) {
     return value;
 }
 
-// For numbers that integer arithmetic cannot hold. The runtime gets a text without a decimal point, which
-// would depend on the locale, and of a bounded length.
-double NearestMagnitude(const ZyvJsonNumberText& number) {
+// Numbers within the 32-bit integer part and the 64-bit power of ten count 14 fraction digits; larger ones
+// count every digit.
+double Magnitude(const ZyvJsonNumberText& number) {
+    const bool bEveryDigit = ValueOf(number.integer) > INT32_MAX || ValueOf(number.exponent) > kMaxPowerOfTen;
+    const std::wstring_view fraction =
+        bEveryDigit ? number.fraction : number.fraction.substr(0, kMaxFractionDigits);
     std::string digits(number.integer.begin(), number.integer.end());
-    digits.append(number.fraction.begin(), number.fraction.end());
+    digits.append(fraction.begin(), fraction.end());
     digits.erase(0, digits.find_first_not_of('0'));
 
     int64_t exponent = number.negativeExponent ? -ValueOf(number.exponent) : ValueOf(number.exponent);
-    exponent -= number.fraction.size();
+    exponent -= fraction.size();
     if (digits.size() > kMaxSignificantDigits) {
+        const bool bCutAbove = digits.find_first_not_of('0', kMaxSignificantDigits) != digits.npos;
         exponent += digits.size() - kMaxSignificantDigits;
         digits.resize(kMaxSignificantDigits);
+        if (bCutAbove) {
+            digits += '1';
+            --exponent;
+        }
     }
-    exponent = std::clamp(exponent, -kExtremeExponent, kExtremeExponent);
-    return std::strtod(("0" + digits + "e" + std::to_string(exponent)).c_str(), nullptr);
-}
-
-double Magnitude(const ZyvJsonNumberText& number) {
-    const int64_t integer = ValueOf(number.integer);
-    const int64_t exponent = ValueOf(number.exponent);
-    if (integer > INT32_MAX || exponent > kMaxPowerOfTen)
-        return NearestMagnitude(number);
-
-    const std::wstring_view fraction = number.fraction.substr(0, kMaxFractionDigits);
-    const double mantissa =
-        integer + static_cast<double>(ValueOf(fraction)) / ZyvJsonPow10(static_cast<int>(fraction.size()));
-    const double scale = ZyvJsonPow10(static_cast<int>(exponent));
-    return number.negativeExponent ? mantissa / scale : mantissa * scale;
+    return ZyvNearestDouble(digits, exponent);
 }
 
 } // namespace

@@ -1,0 +1,78 @@
+#include "zyv-lib/portable/json/zyv-json-reader.h"
+
+#include "tests/support/x87-precision.h"
+#include "tests/zyv-lib/portable/json/json-text.h"
+
+#include <bit>
+#include <vector>
+
+namespace {
+
+std::wstring Repeated(wchar_t unit, int count) {
+    return std::wstring(count, unit);
+}
+
+struct ReadNumber {
+    bool bParsed = false;
+    uint64_t bits = 0;
+    int asInteger = 0;
+};
+
+// What the reader makes of the number, as the element of an array and as the member "n" of an object.
+ReadNumber Read(const std::wstring& text) {
+    ReadNumber result;
+    CZyvJsonValuePtr array;
+    CZyvJsonValuePtr object;
+    CZyvString error;
+    double value = 0;
+    result.bParsed = ZyvJsonParse(CZyvString(L"[" + text + L"]"), array, error) && array->GetItem(0) &&
+                     array->GetItem(0)->GetDouble(value) &&
+                     ZyvJsonParse(CZyvString(L"{n:" + text + L"}"), object, error) &&
+                     object->GetIntAt(L"n", result.asInteger);
+    result.bits = std::bit_cast<uint64_t>(value);
+    return result;
+}
+
+} // namespace
+
+TEST_CASE("a number's text reads as the nearest double on threads of either precision") {
+    // The bits of the nearest double, ties to even, as Python's float() gives them. Up to 14 fraction
+    // digits count while the integer part fits into 32 bits and the exponent is at most 18; every digit
+    // counts beyond that.
+    const std::pair<std::wstring, uint64_t> cases[] = {
+        {L"0.29e2", 0x403D000000000000},  // 29
+        {L"4.35e2", 0x407B300000000000},  // 435
+        {L"1.005e3", 0x408F680000000000}, // 1005
+        {L"0.07e2", 0x401C000000000000},  // 7
+        {L"1.7e-1", 0x3FC5C28F5C28F5C3},
+        {L"12.5e-4", 0x3F547AE147AE147B},
+        {L"0.50000000000000999", 0x3FE0000000000000}, // 0.5
+        {L"1e23", 0x44B52D02C7E14AF6},
+        {L"9007199254740993.0", 0x4340000000000000}, // a tie, to the even 2^53
+        {L"9007199254740995.0", 0x4340000000000002}, // a tie, to the even 2^53 + 4
+        {L"9007199254740993." + Repeated(L'0', 800) + L"1", 0x4340000000000001}, // just above the tie
+        {L"9007199254740993" + Repeated(L'0', 800) + L"1e-801", 0x4340000000000001},
+        {L"2.2250738585072011e-308", 0x000FFFFFFFFFFFFF},
+        {L"7.1e-310", 0x000082B3113B2EFF},
+        {L"2.4703282292062328e-324", 0x0000000000000001},
+        {L"2.4703282292062327e-324", 0x0000000000000000},
+        {L"1.7976931348623158e308", 0x7FEFFFFFFFFFFFFF},
+        {L"1.7976931348623159e308", 0x7FF0000000000000},
+        {L"-0.0", 0x8000000000000000},
+    };
+    for (const unsigned precision : kX87Precisions) {
+        std::vector<ReadNumber> results;
+        CHECK(RunAtX87Precision(precision, [&] {
+            for (const auto& [text, bits] : cases)
+                results.push_back(Read(text));
+        }));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            CAPTURE(X87PrecisionName(precision));
+            CAPTURE(std::string(CZyvStringA(CZyvString(cases[i].first.substr(0, 40)))));
+            CHECK(results[i].bParsed);
+            CHECK(results[i].bits == cases[i].second);
+        }
+        CHECK(results[0].asInteger == 29);
+        CHECK(results[2].asInteger == 1005);
+    }
+}
