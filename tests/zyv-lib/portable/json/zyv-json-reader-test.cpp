@@ -148,12 +148,15 @@ TEST_CASE("a syntax error says what was expected, and on which line") {
 }
 
 TEST_CASE("a text that is cut short anywhere fails without an error text") {
-    const std::wstring whole = LR"({a: [-1.5e+3, "x\n\u41", (b), new C(1)]})";
+    const std::wstring whole = LR"({a: [-1.5e+3, "x\n\u41\uD83D\uDE00", (b), new C(1)]})";
     Parsed(whole);
     for (size_t length = 1; length < whole.size(); ++length) {
         CAPTURE(length);
         CHECK(ErrorOf(whole.substr(0, length)) == "untouched");
     }
+    // The word new with only white space behind it awaits the rest of a new form.
+    for (const wchar_t* text : {L"new ", L" new\r\n\t"})
+        CHECK(ErrorOf(text) == "untouched");
 }
 
 TEST_CASE("nesting is limited to 512 levels of any container") {
