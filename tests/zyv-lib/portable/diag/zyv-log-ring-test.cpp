@@ -5,6 +5,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -68,6 +69,11 @@ TEST_CASE("a message that fills the ring's line is cut and marked") {
     CHECK(ReadRing().ends_with(L"aaa"));
     ZyvLogMessage(L"%s", L"", std::wstring(room, L'b').c_str());
     CHECK(ReadRing().ends_with(L": " + std::wstring(room - 2, L'b') + L"\n|"));
+    // The formatter refuses a number that does not fit; the text before it stays.
+    for (const int length : {room - 3, room - 1}) {
+        ZyvLogMessage(L"%s%d", L"", std::wstring(length, L'c').c_str(), 12345);
+        CHECK(ReadRing().ends_with(L": " + std::wstring(std::min(length, room - 2), L'c') + L"\n|"));
+    }
 }
 
 TEST_CASE("scrambling changes every byte") {
