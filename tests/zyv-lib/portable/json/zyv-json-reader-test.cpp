@@ -174,8 +174,8 @@ TEST_CASE("values are read one after another from a stream, kept or only checked
     const CTempFolder folder;
     CZyvFile file;
     CZyvString error;
-    REQUIRE(
-        file.OpenForRead(folder.Write(L"json", "\xEF\xBB\xBF['\xC3\xA9'] {a:[1]}\n[2]34").c_str(), error));
+    REQUIRE(file.OpenForRead(folder.Write(L"json", "\xEF\xBB\xBF['\xC3\xA9'] {a:[1]} [3,[4]]\n[2]34").c_str(),
+                             error));
     CZyvTextStream stream(file, ZyvTextEncoding::Detect);
 
     CZyvJsonValuePtr value;
@@ -184,6 +184,9 @@ TEST_CASE("values are read one after another from a stream, kept or only checked
     CHECK(ZyvJsonSkipWhitespace(stream, error));
     REQUIRE(ZyvJsonParseValue(stream, value, false, 0, error));
     CHECK(Compact(*value) == "{}");
+    CHECK(ZyvJsonSkipWhitespace(stream, error));
+    REQUIRE(ZyvJsonParseValue(stream, value, false, 0, error));
+    CHECK(Compact(*value) == "[]");
 
     CZyvJsonArray array;
     CZyvJsonNumber number;

@@ -74,6 +74,7 @@ TEST_CASE("numbers take the right slots and fit the room that was counted") {
     CHECK(Formatted("%p %d", reinterpret_cast<void*>(0x12AB), 5) == "000012AB 5");
     CHECK(Formatted("%f", -DBL_MAX).size() == 317);
     CHECK(Formatted("%.100d", -1) == "-" + std::string(99, '0') + "1");
+    CHECK(Formatted("%#.100x", 1) == "0x" + std::string(99, '0') + "1");
 }
 
 TEST_CASE("doubles are written alike on threads of either precision") {
