@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <compare>
 #include <vector>
 
 namespace {
@@ -14,6 +15,7 @@ constexpr uint64_t kInfinityBits = 0x7FF0000000000000;
 // (4.9 * 10^-324).
 constexpr int64_t kInfiniteMagnitude = 309;
 constexpr int64_t kZeroMagnitude = -324;
+constexpr int kWordBits = 32;
 constexpr uint32_t kLargestPowerOfTen = 1000000000; // fits into a word
 constexpr int kLargestPowerOfTenDigits = 9;
 
@@ -30,7 +32,7 @@ public:
         for (uint32_t& word : m_words) {
             carry += uint64_t{word} * factor;
             word = static_cast<uint32_t>(carry);
-            carry >>= 32;
+            carry >>= kWordBits;
         }
         if (carry)
             m_words.push_back(static_cast<uint32_t>(carry));
@@ -46,13 +48,13 @@ public:
     void ShiftLeft(int64_t bits) {
         if (m_words.empty() || bits <= 0)
             return;
-        m_words.insert(m_words.begin(), static_cast<size_t>(bits / 32), 0);
-        const int rest = static_cast<int>(bits % 32);
+        m_words.insert(m_words.begin(), static_cast<size_t>(bits / kWordBits), 0);
+        const int rest = static_cast<int>(bits % kWordBits);
         if (rest == 0)
             return;
         uint32_t carry = 0;
         for (uint32_t& word : m_words) {
-            const uint32_t next = word >> (32 - rest);
+            const uint32_t next = word >> (kWordBits - rest);
             word = (word << rest) | carry;
             carry = next;
         }
@@ -63,7 +65,7 @@ public:
     void HalveDown() {
         uint32_t carry = 0;
         for (auto word = m_words.rbegin(); word != m_words.rend(); ++word) {
-            const uint32_t next = *word << 31;
+            const uint32_t next = *word << (kWordBits - 1);
             *word = (*word >> 1) | carry;
             carry = next;
         }
@@ -83,7 +85,7 @@ public:
     }
 
     int64_t BitLength() const {
-        return m_words.empty() ? 0 : 32 * int64_t(m_words.size()) - std::countl_zero(m_words.back());
+        return m_words.empty() ? 0 : kWordBits * int64_t(m_words.size()) - std::countl_zero(m_words.back());
     }
 
     friend std::strong_ordering operator<=>(const CBigNumber& a, const CBigNumber& b) {
