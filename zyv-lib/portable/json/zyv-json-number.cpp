@@ -7,12 +7,10 @@
 
 namespace {
 
-constexpr size_t kMaxFractionDigits = 14;
-constexpr int64_t kMaxPowerOfTen = 18;
 // A tie between two doubles has at most 767 significant digits. Behind this many, the digits only tell
 // whether the value lies above what they cut off, and one digit 1 in their place says that.
 constexpr size_t kMaxSignificantDigits = 768;
-// Above any 32-bit integer and the length of any text.
+// Far beyond the exponent of any finite, non-zero double, and beyond the length of any text.
 constexpr int64_t kHugeValue = int64_t{1} << 56;
 
 // Stops counting at kHugeValue.
@@ -23,18 +21,14 @@ int64_t ValueOf(std::wstring_view digits) {
     return value;
 }
 
-// Numbers within the 32-bit integer part and the 64-bit power of ten count 14 fraction digits; larger ones
-// count every digit.
+// Every digit counts, those of the fraction too.
 double Magnitude(const ZyvJsonNumberText& number) {
-    const bool bEveryDigit = ValueOf(number.integer) > INT32_MAX || ValueOf(number.exponent) > kMaxPowerOfTen;
-    const std::wstring_view fraction =
-        bEveryDigit ? number.fraction : number.fraction.substr(0, kMaxFractionDigits);
     std::string digits(number.integer.begin(), number.integer.end());
-    digits.append(fraction.begin(), fraction.end());
+    digits.append(number.fraction.begin(), number.fraction.end());
     digits.erase(0, digits.find_first_not_of('0'));
 
     int64_t exponent = number.negativeExponent ? -ValueOf(number.exponent) : ValueOf(number.exponent);
-    exponent -= fraction.size();
+    exponent -= number.fraction.size();
     if (digits.size() > kMaxSignificantDigits) {
         const bool bCutAbove = digits.find_first_not_of('0', kMaxSignificantDigits) != digits.npos;
         exponent += digits.size() - kMaxSignificantDigits;

@@ -36,9 +36,7 @@ ReadNumber Read(const std::wstring& text) {
 } // namespace
 
 TEST_CASE("a number's text reads as the nearest double on threads of either precision") {
-    // The bits of the nearest double, ties to even, as Python's float() gives them. Up to 14 fraction
-    // digits count while the integer part fits into 32 bits and the exponent is at most 18; every digit
-    // counts beyond that.
+    // The bits of the nearest double, ties to even, as Python's float() gives them. Every digit counts.
     const std::pair<std::wstring, uint64_t> cases[] = {
         {L"0.29e2", 0x403D000000000000},  // 29
         {L"4.35e2", 0x407B300000000000},  // 435
@@ -46,18 +44,22 @@ TEST_CASE("a number's text reads as the nearest double on threads of either prec
         {L"0.07e2", 0x401C000000000000},  // 7
         {L"1.7e-1", 0x3FC5C28F5C28F5C3},
         {L"12.5e-4", 0x3F547AE147AE147B},
-        {L"0.50000000000000999", 0x3FE0000000000000}, // 0.5
+        {L"0.50000000000000999", 0x3FE000000000005A},
+        {L"0.000000000000001", 0x3CD203AF9EE75616}, // 1e-15
+        {L"0.06863126531654465", 0x3FB191D190048542},
         {L"1e23", 0x44B52D02C7E14AF6},
         {L"9007199254740993.0", 0x4340000000000000}, // a tie, to the even 2^53
         {L"9007199254740995.0", 0x4340000000000002}, // a tie, to the even 2^53 + 4
         {L"9007199254740993." + Repeated(L'0', 800) + L"1", 0x4340000000000001}, // just above the tie
         {L"9007199254740993" + Repeated(L'0', 800) + L"1e-801", 0x4340000000000001},
+        {L"9007199254740993." + Repeated(L'0', 752) + L"1", 0x4340000000000001}, // the 769th digit
         {L"2.2250738585072011e-308", 0x000FFFFFFFFFFFFF},
         {L"7.1e-310", 0x000082B3113B2EFF},
         {L"2.4703282292062328e-324", 0x0000000000000001},
         {L"2.4703282292062327e-324", 0x0000000000000000},
         {L"1.7976931348623158e308", 0x7FEFFFFFFFFFFFFF},
         {L"1.7976931348623159e308", 0x7FF0000000000000},
+        {L"2e308", 0x7FF0000000000000},
         {L"-0.0", 0x8000000000000000},
     };
     for (const unsigned precision : kX87Precisions) {

@@ -103,7 +103,7 @@ TEST_CASE("doubles of any size get their value") {
         {L"1e3", 1000},
         {L"2.5E+2", 250},
         {L"125e-3", 0.125},
-        {L"0.50000000000000999", 0.5}, // fraction digits behind the 14th do not count
+        {L"0.50000000000000999", 0.50000000000000999}, // fraction digits behind the 14th count
         {L"-4294967296.25", -4294967296.25},
         {L"1e19", 1e19},
         {L"1.7976931348623157e308", 1.7976931348623157e308},
