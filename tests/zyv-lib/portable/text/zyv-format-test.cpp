@@ -95,17 +95,22 @@ TEST_CASE("doubles are written alike on threads of either precision") {
         {"%E", 0x405EDD2F1A9FBE77, "1.234560E+02"},
         {"%G", 0x3EE9E3ABE16FC70D, "1.2345E-05"},
         {"%.17g", 0x4340000000000001, "9007199254740994"},
+        {"%.17g", 0x424754EEA5D90000, "200418347954"},
+        {"%f", 0x4174BEEEB0000000, "21753579.000000"},
     };
     for (const unsigned precision : kX87Precisions) {
         std::vector<std::string> texts;
+        unsigned precisionAfter = 0;
         CHECK(RunAtX87Precision(precision, [&] {
             for (const auto& [format, bits, expected] : cases) {
                 char buffer[64];
                 const int length = ZyvSnprintf(buffer, 64, format, std::bit_cast<double>(bits));
                 texts.emplace_back(buffer, std::max(length, 0));
             }
+            precisionAfter = _controlfp(0, 0) & _MCW_PC;
         }));
         CAPTURE(X87PrecisionName(precision));
+        CHECK(precisionAfter == precision); // the caller's setting is left as it was
         for (size_t i = 0; i < std::size(cases); ++i)
             CHECK(texts[i] == std::get<2>(cases[i]));
     }
