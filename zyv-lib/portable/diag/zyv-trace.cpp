@@ -45,8 +45,9 @@ ZyvFormattedMessage ZyvFormatMessage(wchar_t* output, int room, const wchar_t* f
     va_list again;
     va_copy(again, args);
     const int written = ZyvVsnwprintf(output, room, format, args);
-    // Counting formats no number, so it fails for a bad format only.
-    const bool bBadFormat = written < 0 && ZyvVscwprintf(format, again) < 0;
+    // Counting formats no number, so it fails for a bad format only, and gives at least the length of the
+    // message. A message that would fit and still fails holds a conversion that the formatter refuses.
+    const bool bBadFormat = written < 0 && ZyvVscwprintf(format, again) < room;
     va_end(again);
     if (written >= 0)
         return {.length = written, .bCut = written >= room - 1};

@@ -25,6 +25,9 @@ TEST_CASE("the ring gives back the short form of its messages") {
     CHECK(ReadRing().size() < before + 64);
     ZyvLogMessage(L"%*d", L"", 1, 2);
     CHECK(ReadRing().ends_with(L": !!!badfmt2\n"));
+    // A conversion text of more than 1022 characters is refused in any room.
+    ZyvLogMessage((L"%" + std::wstring(1100, L'-') + L"d").c_str(), L"", 3);
+    CHECK(ReadRing().ends_with(L": !!!badfmt2\n"));
 }
 
 TEST_CASE("the ring is never read beyond the size given") {
