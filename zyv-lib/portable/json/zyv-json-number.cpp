@@ -7,7 +7,7 @@
 
 namespace {
 
-// A tie between two doubles has at most 767 significant digits. Behind this many, the digits only tell
+// A tie between two doubles has at most 768 significant digits. Behind this many, the digits only tell
 // whether the value lies above what they cut off, and one digit 1 in their place says that.
 constexpr size_t kMaxSignificantDigits = 768;
 // Far beyond the exponent of any finite, non-zero double, and beyond the length of any text.
