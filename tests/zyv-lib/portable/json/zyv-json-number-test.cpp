@@ -35,7 +35,7 @@ ReadNumber Read(const std::wstring& text) {
 
 } // namespace
 
-TEST_CASE("a number's text reads as the nearest double on threads of either precision") {
+TEST_CASE("a number's text reads as the nearest double on threads of any x87 precision") {
     // The bits of the nearest double, ties to even, as Python's float() gives them. Every digit counts.
     const std::pair<std::wstring, uint64_t> cases[] = {
         {L"0.29e2", 0x403D000000000000},  // 29

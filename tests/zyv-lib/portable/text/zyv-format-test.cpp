@@ -77,7 +77,7 @@ TEST_CASE("numbers take the right slots and fit the room that was counted") {
     CHECK(Formatted("%#.100x", 1) == "0x" + std::string(99, '0') + "1");
 }
 
-TEST_CASE("doubles are written alike on threads of either precision") {
+TEST_CASE("doubles are written alike on threads of any x87 precision") {
     // Python's % operator wrote the expected texts from the same bits.
     const std::tuple<const char*, uint64_t, const char*> cases[] = {
         {"%.17g", 0x3FB999999999999A, "0.10000000000000001"},
