@@ -46,14 +46,15 @@ constinit CRing g_ring;
 int FormatLine(Line& line, const wchar_t* format, va_list args) {
     const int prefixLength = ZyvTraceLinePrefix(line, kZyvLogRingSize);
     const int room = kZyvLogRingSize - prefixLength;
-    const int written = ZyvVsnwprintf(line + prefixLength, room, format, args);
-    if (written < 0)
+    const ZyvFormattedMessage result = ZyvFormatMessage(line + prefixLength, room, format, args);
+    if (result.bBadFormat)
         return prefixLength + ZyvSnwprintf(line + prefixLength, room, L"!!!badfmt2\n");
-    if (written < room - 1)
-        return prefixLength + written;
-    line[kZyvLogRingSize - 2] = L'\n';
-    line[kZyvLogRingSize - 1] = L'|';
-    return kZyvLogRingSize;
+    if (!result.bCut)
+        return prefixLength + result.length;
+    const int kept = std::min(prefixLength + result.length, kZyvLogRingSize - 2);
+    line[kept] = L'\n';
+    line[kept + 1] = L'|';
+    return kept + 2;
 }
 
 } // namespace

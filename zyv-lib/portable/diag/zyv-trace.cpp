@@ -4,6 +4,7 @@
 #include "zyv-lib/portable/util/zyv-time.h"
 #include "zyv-lib/windows/ZyvLocks.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -40,23 +41,35 @@ int ZyvTraceLinePrefix(wchar_t* buffer, int size) {
     return ZyvSnwprintf(buffer, size, L"%s", prefix);
 }
 
+ZyvFormattedMessage ZyvFormatMessage(wchar_t* output, int room, const wchar_t* format, va_list args) {
+    va_list again;
+    va_copy(again, args);
+    const int written = ZyvVsnwprintf(output, room, format, args);
+    // Counting formats no number, so it fails for a bad format only, and gives at least the length of the
+    // message. A message that would fit and still fails holds a conversion that the formatter refuses.
+    const bool bBadFormat = written < 0 && ZyvVscwprintf(format, again) < room;
+    va_end(again);
+    if (written >= 0)
+        return {.length = written, .bCut = written >= room - 1};
+    return {.length = static_cast<int>(wcsnlen(output, room)), .bCut = !bBadFormat, .bBadFormat = bBadFormat};
+}
+
 int CZyvTraceLineBuilder::Build(Buffer& line, const wchar_t* format, va_list args) {
     int length = m_bAtLineStart ? ZyvTraceLinePrefix(line, kMaxLength) : 0;
     const int room = kMaxLength - length;
-    const int written = ZyvVsnwprintf(line + length, room, format, args);
-    if (written < 0) {
+    const ZyvFormattedMessage result = ZyvFormatMessage(line + length, room, format, args);
+    if (result.bBadFormat) {
         length += ZyvSnwprintf(line + length, room, L"!!!badfmt:%s", format);
         line[length++] = L'\n';
     } else {
-        length += written;
+        length = std::min(length + result.length, kMaxLength - 1);
     }
-    const bool bCut = written >= room - 1;
-    if (bCut) {
+    if (result.bCut) {
         line[length++] = L'\n';
         line[length++] = L'|';
     }
     line[length] = 0;
-    m_bAtLineStart = bCut || (length > 0 && line[length - 1] == L'\n');
+    m_bAtLineStart = result.bCut || (length > 0 && line[length - 1] == L'\n');
     return length;
 }
 

@@ -11,6 +11,15 @@ extern uint32_t g_dwZyvTraceFlags;
 // Writes the time stamp and the thread's id, cut to fit and terminated, and gives their length.
 int ZyvTraceLinePrefix(wchar_t* buffer, int size);
 
+// A message formatted behind a line prefix. One that does not fit is cut, be it in its text or at a number
+// (the formatter refuses a number that does not fit): what fits before that is kept.
+struct ZyvFormattedMessage {
+    int length = 0;
+    bool bCut = false;
+    bool bBadFormat = false;
+};
+ZyvFormattedMessage ZyvFormatMessage(wchar_t* output, int room, const wchar_t* format, va_list args);
+
 // Builds the text of successive trace calls: a message gets the prefix unless it continues an open line.
 class CZyvTraceLineBuilder {
 public:

@@ -1,18 +1,16 @@
 #include "zyv-lib/portable/json/zyv-json-number.h"
 
+#include "zyv-lib/portable/json/zyv-nearest-double.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-constexpr size_t kMaxFractionDigits = 14;
-constexpr int64_t kMaxPowerOfTen = 18;
-// No digit further behind can change which double is the nearest.
+// A tie between two doubles has at most 768 significant digits. Behind this many, the digits only tell
+// whether the value lies above what they cut off, and one digit 1 in their place says that.
 constexpr size_t kMaxSignificantDigits = 768;
-// With this exponent any digits are infinite, and with its negative they are zero.
-constexpr int64_t kExtremeExponent = 2000;
-// Above any 32-bit integer and the length of any text.
+// Far beyond the exponent of any finite, non-zero double, and beyond the length of any text.
 constexpr int64_t kHugeValue = int64_t{1} << 56;
 
 // Stops counting at kHugeValue.
@@ -23,9 +21,8 @@ int64_t ValueOf(std::wstring_view digits) {
     return value;
 }
 
-// For numbers that integer arithmetic cannot hold. The runtime gets a text without a decimal point, which
-// would depend on the locale, and of a bounded length.
-double NearestMagnitude(const ZyvJsonNumberText& number) {
+// Every digit counts, those of the fraction too.
+double Magnitude(const ZyvJsonNumberText& number) {
     std::string digits(number.integer.begin(), number.integer.end());
     digits.append(number.fraction.begin(), number.fraction.end());
     digits.erase(0, digits.find_first_not_of('0'));
@@ -33,24 +30,15 @@ double NearestMagnitude(const ZyvJsonNumberText& number) {
     int64_t exponent = number.negativeExponent ? -ValueOf(number.exponent) : ValueOf(number.exponent);
     exponent -= number.fraction.size();
     if (digits.size() > kMaxSignificantDigits) {
+        const bool bCutAbove = digits.find_first_not_of('0', kMaxSignificantDigits) != digits.npos;
         exponent += digits.size() - kMaxSignificantDigits;
         digits.resize(kMaxSignificantDigits);
+        if (bCutAbove) {
+            digits += '1';
+            --exponent;
+        }
     }
-    exponent = std::clamp(exponent, -kExtremeExponent, kExtremeExponent);
-    return std::strtod(("0" + digits + "e" + std::to_string(exponent)).c_str(), nullptr);
-}
-
-double Magnitude(const ZyvJsonNumberText& number) {
-    const int64_t integer = ValueOf(number.integer);
-    const int64_t exponent = ValueOf(number.exponent);
-    if (integer > INT32_MAX || exponent > kMaxPowerOfTen)
-        return NearestMagnitude(number);
-
-    const std::wstring_view fraction = number.fraction.substr(0, kMaxFractionDigits);
-    const double mantissa =
-        integer + static_cast<double>(ValueOf(fraction)) / ZyvJsonPow10(static_cast<int>(fraction.size()));
-    const double scale = ZyvJsonPow10(static_cast<int>(exponent));
-    return number.negativeExponent ? mantissa / scale : mantissa * scale;
+    return ZyvNearestDouble(digits, exponent);
 }
 
 } // namespace

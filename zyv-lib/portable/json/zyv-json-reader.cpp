@@ -103,8 +103,11 @@ CZyvJsonValuePtr CZyvJsonReader::MakeStringOrNew(int depth) {
     auto string = Make<CZyvJsonString>(depth);
     if (!string || string->m_quoted || string->m_text.View() != L"new")
         return string;
-    if (!m_scanner.SkipWhitespace())
+    // The word alone at the very end is taken as it is; white space behind it means a value was cut short.
+    if (m_scanner.Peek() == CZyvJsonScanner::kEnd)
         return m_scanner.HasStreamFailed() ? nullptr : std::move(string);
+    if (!m_scanner.SkipWhitespace())
+        return nullptr;
     if (CZyvJsonScanner::IsStringStart(m_scanner.Peek()))
         return Make<CZyvJsonNew>(depth);
     return string;

@@ -105,8 +105,9 @@ bool CZyvJsonScanner::AppendEscaped() {
         m_unescaped += unit;
         if (!Expect(L'\\', L"expecting") || !ReadEscape(unit))
             return false;
+        // A text that ends here may have been cut inside the second escape's digits.
         if (!IS_LOW_SURROGATE(unit))
-            return Fail(L"expecting second part of UTF16 surrogate pair");
+            return Peek() != kEnd && Fail(L"expecting second part of UTF16 surrogate pair");
     }
     m_unescaped += unit;
     return true;

@@ -3,6 +3,8 @@
 
 #include "zyv-lib/portable/text/zyv-char-class.h"
 
+#include <float.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
@@ -58,6 +60,19 @@ bool AdaptToRuntime(char* text, int length, const ArgumentType& type) {
     return HasModestField(layout);
 }
 
+// The runtime writes a double with x87 arithmetic, which gives the right digits at the precision that its
+// start-up sets, 64 bits. A thread may run at less: a graphics library may have set it to 24.
+class CX87FullPrecision {
+public:
+    CX87FullPrecision() : m_saved(_controlfp(0, 0) & _MCW_PC) { _controlfp(_PC_64, _MCW_PC); }
+    ~CX87FullPrecision() { _controlfp(m_saved, _MCW_PC); }
+    CX87FullPrecision(const CX87FullPrecision&) = delete;
+    CX87FullPrecision& operator=(const CX87FullPrecision&) = delete;
+
+private:
+    unsigned m_saved;
+};
+
 template <class T, class Number>
 int FormatSingle(T* output, const T* conversion, int length, Number value, int room) {
     if (room <= 0)
@@ -98,6 +113,7 @@ int ZyvFormatSingleA(char* output, const char* conversion, int length, int64_t v
 }
 
 int ZyvFormatSingleA(char* output, const char* conversion, int length, double value, int room) {
+    const CX87FullPrecision precision;
     return FormatSingle(output, conversion, length, value, room);
 }
 
@@ -110,5 +126,6 @@ int ZyvFormatSingleW(wchar_t* output, const wchar_t* conversion, int length, int
 }
 
 int ZyvFormatSingleW(wchar_t* output, const wchar_t* conversion, int length, double value, int room) {
+    const CX87FullPrecision precision;
     return FormatSingle(output, conversion, length, value, room);
 }

@@ -5,6 +5,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -23,6 +24,9 @@ TEST_CASE("the ring gives back the short form of its messages") {
     CHECK(ReadRing().ends_with(L": A 5 wide narrow\n"));
     CHECK(ReadRing().size() < before + 64);
     ZyvLogMessage(L"%*d", L"", 1, 2);
+    CHECK(ReadRing().ends_with(L": !!!badfmt2\n"));
+    // A conversion text of more than 1022 characters is refused in any room.
+    ZyvLogMessage((L"%" + std::wstring(1100, L'-') + L"d").c_str(), L"", 3);
     CHECK(ReadRing().ends_with(L": !!!badfmt2\n"));
 }
 
@@ -68,6 +72,11 @@ TEST_CASE("a message that fills the ring's line is cut and marked") {
     CHECK(ReadRing().ends_with(L"aaa"));
     ZyvLogMessage(L"%s", L"", std::wstring(room, L'b').c_str());
     CHECK(ReadRing().ends_with(L": " + std::wstring(room - 2, L'b') + L"\n|"));
+    // The formatter refuses a number that does not fit; the text before it stays.
+    for (const int length : {room - 3, room - 1}) {
+        ZyvLogMessage(L"%s%d", L"", std::wstring(length, L'c').c_str(), 12345);
+        CHECK(ReadRing().ends_with(L": " + std::wstring(std::min(length, room - 2), L'c') + L"\n|"));
+    }
 }
 
 TEST_CASE("scrambling changes every byte") {

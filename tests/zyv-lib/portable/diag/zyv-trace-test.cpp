@@ -57,4 +57,14 @@ TEST_CASE("a bad format or an overlong message is marked and ends the trace line
     CHECK(line.find(ThreadTag() + L"yy") != line.npos);
     CHECK(line.ends_with(L"yy\n|"));
     CHECK(Build(builder, L"z").ends_with(ThreadTag() + L"z"));
+
+    // The formatter refuses a number that does not fit; the text before it stays.
+    CHECK(Build(builder, L"\n").size() == 1);
+    wchar_t prefix[64];
+    const int room = CZyvTraceLineBuilder::kMaxLength - ZyvTraceLinePrefix(prefix, 64);
+    const std::wstring text(room - 3, L'w');
+    const std::wstring cut = Build(builder, L"%s%d", text.c_str(), 12345);
+    CHECK(cut.size() == CZyvTraceLineBuilder::kMaxLength - 1);
+    CHECK(cut.ends_with(ThreadTag() + text + L"\n|"));
+    CHECK(Build(builder, L"z").ends_with(ThreadTag() + L"z"));
 }

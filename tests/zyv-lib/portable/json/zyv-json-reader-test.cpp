@@ -103,7 +103,7 @@ TEST_CASE("doubles of any size get their value") {
         {L"1e3", 1000},
         {L"2.5E+2", 250},
         {L"125e-3", 0.125},
-        {L"0.50000000000000999", 0.5}, // fraction digits behind the 14th do not count
+        {L"0.50000000000000999", 0.50000000000000999}, // fraction digits behind the 14th count
         {L"-4294967296.25", -4294967296.25},
         {L"1e19", 1e19},
         {L"1.7976931348623157e308", 1.7976931348623157e308},
@@ -148,12 +148,15 @@ TEST_CASE("a syntax error says what was expected, and on which line") {
 }
 
 TEST_CASE("a text that is cut short anywhere fails without an error text") {
-    const std::wstring whole = LR"({a: [-1.5e+3, "x\n\u41", (b), new C(1)]})";
+    const std::wstring whole = LR"({a: [-1.5e+3, "x\n\u41\uD83D\uDE00", (b), new C(1)]})";
     Parsed(whole);
     for (size_t length = 1; length < whole.size(); ++length) {
         CAPTURE(length);
         CHECK(ErrorOf(whole.substr(0, length)) == "untouched");
     }
+    // The word new with only white space behind it awaits the rest of a new form.
+    for (const wchar_t* text : {L"new ", L" new\r\n\t"})
+        CHECK(ErrorOf(text) == "untouched");
 }
 
 TEST_CASE("nesting is limited to 512 levels of any container") {
@@ -171,8 +174,8 @@ TEST_CASE("values are read one after another from a stream, kept or only checked
     const CTempFolder folder;
     CZyvFile file;
     CZyvString error;
-    REQUIRE(
-        file.OpenForRead(folder.Write(L"json", "\xEF\xBB\xBF['\xC3\xA9'] {a:[1]}\n[2]34").c_str(), error));
+    REQUIRE(file.OpenForRead(folder.Write(L"json", "\xEF\xBB\xBF['\xC3\xA9'] {a:[1]} [3,[4]]\n[2]34").c_str(),
+                             error));
     CZyvTextStream stream(file, ZyvTextEncoding::Detect);
 
     CZyvJsonValuePtr value;
@@ -181,6 +184,9 @@ TEST_CASE("values are read one after another from a stream, kept or only checked
     CHECK(ZyvJsonSkipWhitespace(stream, error));
     REQUIRE(ZyvJsonParseValue(stream, value, false, 0, error));
     CHECK(Compact(*value) == "{}");
+    CHECK(ZyvJsonSkipWhitespace(stream, error));
+    REQUIRE(ZyvJsonParseValue(stream, value, false, 0, error));
+    CHECK(Compact(*value) == "[]");
 
     CZyvJsonArray array;
     CZyvJsonNumber number;

@@ -1,10 +1,12 @@
 #include "zyv-lib/portable/text/zyv-format.h"
 
 #include "tests/support/mutator.h"
+#include "tests/support/x87-precision.h"
 
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <string>
@@ -72,6 +74,46 @@ TEST_CASE("numbers take the right slots and fit the room that was counted") {
     CHECK(Formatted("%p %d", reinterpret_cast<void*>(0x12AB), 5) == "000012AB 5");
     CHECK(Formatted("%f", -DBL_MAX).size() == 317);
     CHECK(Formatted("%.100d", -1) == "-" + std::string(99, '0') + "1");
+    CHECK(Formatted("%#.100x", 1) == "0x" + std::string(99, '0') + "1");
+}
+
+TEST_CASE("doubles are written alike on threads of any x87 precision") {
+    // Python's % operator wrote the expected texts from the same bits.
+    const std::tuple<const char*, uint64_t, const char*> cases[] = {
+        {"%.17g", 0x3FB999999999999A, "0.10000000000000001"},
+        {"%.20f", 0x3FB999999999999A, "0.10000000000000000555"},
+        {"%e", 0x44B52D02C7E14AF6, "1.000000e+23"},
+        {"%.16e", 0x0000000000000001, "4.9406564584124654e-324"},
+        {"%.15e", 0x0010000000000000, "2.225073858507201e-308"},
+        {"%.0f", 0x4004000000000000, "2"},
+        {"%.3g", 0x4132D68700000000, "1.23e+06"},
+        {"%g", 0x3EE4F8B588E368F1, "1e-05"},
+        {"%.17g", 0x3FD3333333333333, "0.29999999999999999"},
+        {"%.17g", 0x7FEFFFFFFFFFFFFF, "1.7976931348623157e+308"},
+        {"%.25f", 0x3FD5555555555555, "0.3333333333333333148296163"},
+        {"%f", 0x4450000000000000, "1180591620717411303424.000000"},
+        {"%E", 0x405EDD2F1A9FBE77, "1.234560E+02"},
+        {"%G", 0x3EE9E3ABE16FC70D, "1.2345E-05"},
+        {"%.17g", 0x4340000000000001, "9007199254740994"},
+        {"%.17g", 0x424754EEA5D90000, "200418347954"},
+        {"%f", 0x4174BEEEB0000000, "21753579.000000"},
+    };
+    for (const unsigned precision : kX87Precisions) {
+        std::vector<std::string> texts;
+        unsigned precisionAfter = 0;
+        CHECK(RunAtX87Precision(precision, [&] {
+            for (const auto& [format, bits, expected] : cases) {
+                char buffer[64];
+                const int length = ZyvSnprintf(buffer, 64, format, std::bit_cast<double>(bits));
+                texts.emplace_back(buffer, std::max(length, 0));
+            }
+            precisionAfter = _controlfp(0, 0) & _MCW_PC;
+        }));
+        CAPTURE(X87PrecisionName(precision));
+        CHECK(precisionAfter == precision); // the caller's setting is left as it was
+        for (size_t i = 0; i < std::size(cases); ++i)
+            CHECK(texts[i] == std::get<2>(cases[i]));
+    }
 }
 
 TEST_CASE("counting is exact for text and an upper bound for numbers") {
