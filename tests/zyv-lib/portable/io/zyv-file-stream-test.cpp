@@ -97,7 +97,7 @@ TEST_CASE_FIXTURE(FileStreamFixture, "a file stream's Windows errors give the ru
         {"a new file that exists", path, CREATE_NEW, ERROR_FILE_EXISTS, EIO},
     };
     for (const auto& row : cases) {
-        CAPTURE(row.what);
+        INFO(row.what);
         CHECK_FALSE(file.Open(row.path, GENERIC_READ, 0, row.creation, 0, L"rb", 0, error));
         CHECK(file.GetWindowsError() == row.windowsError);
         CHECK(file.GetErrno() == row.runtimeError);
