@@ -13,6 +13,8 @@ from pathlib import Path
 
 WIN = Path(__file__).resolve().parents[3] / "scripts" / "win"
 MODIFIED = (2012, 6, 4, 11, 39, 48)
+# Ahead of the clock, so that reading the file does not move it.
+ACCESSED = (2031, 1, 2, 3, 4, 6)
 NOISE = random.Random(1).randbytes(70_000)
 INPUTS = {
     "empty.txt": b"",
@@ -33,7 +35,7 @@ class Archives(unittest.TestCase):
         for name, data in INPUTS.items():
             path = cls.folder / "input" / name
             path.write_bytes(data)
-            os.utime(path, (calendar.timegm(MODIFIED),) * 2)
+            os.utime(path, (calendar.timegm(ACCESSED), calendar.timegm(MODIFIED)))
         subprocess.run([WIN, "write-archives.exe", f"Z:{cls.folder}"], check=True)
 
     def open(self, target):
@@ -82,6 +84,17 @@ class Archives(unittest.TestCase):
         block = archive.getinfo("memory/noise.bin")
         self.assertEqual(block.external_attr, 0x80000000)
         self.assertAlmostEqual(calendar.timegm(block.date_time), time.time(), delta=300)
+
+    def test_the_local_header_carries_the_modification_access_and_creation_times(self):
+        raw = (self.folder / "name.zip").read_bytes()
+        entry = self.open("name").getinfo("name/noise.bin")
+        name_length, extra_length = struct.unpack_from("<HH", raw, entry.header_offset + 26)
+        extra = raw[entry.header_offset + 30 + name_length :][:extra_length]
+        self.assertEqual(extra[:5], b"UT\x0d\0\7")
+        modified, accessed, created = struct.unpack("<3I", extra[5:])
+        # Wine gives a file's modification time as its creation time.
+        expected = (MODIFIED, ACCESSED, MODIFIED)
+        self.assertEqual((modified, accessed, created), tuple(map(calendar.timegm, expected)))
 
 
 if __name__ == "__main__":
