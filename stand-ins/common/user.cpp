@@ -9,8 +9,9 @@ namespace standin {
 namespace {
 
 constexpr DWORD kGlanceMilliseconds = 50;
-// Wine shows a new dialog before it raises it above the other windows of its process.
-constexpr int kGlancesToComeForward = 20;
+// Wine shows a new dialog before it raises it above the other windows of its process, on a busy machine
+// seconds later. Only a dialog that is still covered after this long is called covered.
+constexpr int kGlancesToComeForward = 200;
 constexpr wchar_t kDialogClass[] = L"#32770";
 
 HWND NextChild(HWND dialog, const wchar_t* windowClass, HWND previous = nullptr) {

@@ -121,6 +121,14 @@ class Failures(unittest.TestCase):
         self.assertEqual(entries["_minitrace.txt"], b"")
         self.assertTrue(entries["_versioninfo.txt"].endswith(b"\r\nOUT OF MEMORY"))
 
+    def test_the_version_text_and_the_trace_end_each_line_in_one_cr_lf(self):
+        failure = Failure("mixed-line-ends")
+        (entries,) = failure.zips
+        for name in ("_versioninfo.txt", "_minitrace.txt"):
+            with self.subTest(name):
+                self.assertIn(b"a\r\nb\r\nc", entries[name])
+                self.assertNotRegex(entries[name], rb"\r\r|(?<!\r)\n")
+
 
 if __name__ == "__main__":
     run_side_by_side(Failures)

@@ -13,6 +13,11 @@ from pathlib import Path
 
 WIN = Path(__file__).resolve().parents[3] / "scripts" / "win"
 MODIFIED = (2012, 6, 4, 11, 39, 48)
+# Apart from the modification time, so that an exchange of the two shows where reading leaves it alone too.
+ACCESSED = (2031, 1, 2, 3, 4, 6)
+# FILETIME counts 100 ns units since 1601; Unix time counts seconds since 1970.
+FILETIME_UNITS_PER_SECOND = 10_000_000
+FILETIME_SECONDS_BEFORE_1970 = 11_644_473_600
 NOISE = random.Random(1).randbytes(70_000)
 INPUTS = {
     "empty.txt": b"",
@@ -33,8 +38,17 @@ class Archives(unittest.TestCase):
         for name, data in INPUTS.items():
             path = cls.folder / "input" / name
             path.write_bytes(data)
-            os.utime(path, (calendar.timegm(MODIFIED),) * 2)
+            os.utime(path, (calendar.timegm(ACCESSED), calendar.timegm(MODIFIED)))
         subprocess.run([WIN, "write-archives.exe", f"Z:{cls.folder}"], check=True)
+
+    def noted_times(self, target):
+        """The creation, access and modification times, in Unix seconds, of each file as it was packed."""
+        notes = {}
+        for line in (self.folder / f"{target}.times").read_text(encoding="utf-8").splitlines():
+            entry, *ticks = line.split(" ")
+            seconds = (int(t) // FILETIME_UNITS_PER_SECOND - FILETIME_SECONDS_BEFORE_1970 for t in ticks)
+            notes[entry] = tuple(seconds)
+        return notes
 
     def open(self, target):
         return self.enterContext(zipfile.ZipFile(self.folder / f"{target}.zip"))
@@ -82,6 +96,19 @@ class Archives(unittest.TestCase):
         block = archive.getinfo("memory/noise.bin")
         self.assertEqual(block.external_attr, 0x80000000)
         self.assertAlmostEqual(calendar.timegm(block.date_time), time.time(), delta=300)
+
+    def test_the_local_header_carries_the_modification_access_and_creation_times(self):
+        raw = (self.folder / "name.zip").read_bytes()
+        entry = self.open("name").getinfo("name/noise.bin")
+        name_length, extra_length = struct.unpack_from("<HH", raw, entry.header_offset + 26)
+        extra = raw[entry.header_offset + 30 + name_length :][:extra_length]
+        self.assertEqual(extra[:5], b"UT\x0d\0\7")
+        # The access time is the file system's, as it stood when the file was packed: the mount's policy may
+        # have moved it when the file was read, and the creation time may be its modification time.
+        created, accessed, modified = self.noted_times("name")["name/noise.bin"]
+        self.assertEqual(modified, calendar.timegm(MODIFIED))
+        self.assertNotEqual(accessed, modified)
+        self.assertEqual(struct.unpack("<3I", extra[5:]), (modified, accessed, created))
 
 
 if __name__ == "__main__":

@@ -16,6 +16,13 @@ TEST_CASE("an array grows by four, then by an eighth, and never by more than 102
         CHECK(array.Add(7) == count);
         CHECK(array.GetCapacity() == capacity);
     }
+
+    // The step is an eighth of the elements in use, not of the room.
+    CZyvArray<uint8_t> shrunk;
+    REQUIRE(shrunk.SetCount(800));
+    REQUIRE(shrunk.SetCount(40));
+    REQUIRE(shrunk.SetCount(801));
+    CHECK(shrunk.GetCapacity() == 805);
 }
 
 TEST_CASE("an array's grow-by value holds for every later growth") {

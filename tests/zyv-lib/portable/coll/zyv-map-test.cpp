@@ -50,6 +50,24 @@ TEST_CASE("a map resizes at its load thresholds without moving nodes") {
     CHECK(binsAt(1) == 163);
 }
 
+TEST_CASE("a map returns its pool blocks when it is emptied, and only then") {
+    // A block this large lies in memory of its own, which the system releases with it.
+    constexpr uint32_t kLargeBlock = 100000;
+    IntMap map(17, 0.75f, 0.25f, 2.25f, kLargeBlock);
+    const auto isCommitted = [](const void* address) {
+        MEMORY_BASIC_INFORMATION memory{};
+        REQUIRE(VirtualQuery(address, &memory, sizeof memory) == sizeof memory);
+        return memory.State == MEM_COMMIT;
+    };
+    const auto* node = map.SetAt(1, 0);
+    map.SetAt(2, 0);
+    REQUIRE(map.RemoveKey(2));
+    CHECK(isCommitted(node));
+    REQUIRE(map.RemoveKey(1));
+    CHECK_FALSE(isCommitted(node));
+    CHECK(map.SetAt(3, 4)->value == 4);
+}
+
 TEST_CASE("a map is walked in bin order, and within a bin from the node linked last") {
     IntMap map;
     for (const int key : {1, 20, 1 + 17 * 53, 16, 17})

@@ -11,6 +11,7 @@ TEST_CASE("an error text is the system's message on one line, followed by the co
     CHECK(text != L"Error(error 2)");
     CHECK(text.FindOneOf(L"\r\n") == -1);
 
+    CHECK(ZyvGetErrorText(0).View().ends_with(L"(error 0)"));
     CHECK(ZyvGetErrorText(54321) == L"Error(error 54321)");
     CHECK(ZyvGetErrorText(0xA00BCDEF) == L"Error(error 0xA00BCDEF)");
 }

@@ -6,6 +6,8 @@
 
 #include <doctest/doctest.h>
 
+#include <cerrno>
+
 namespace {
 
 struct FileStreamFixture {
@@ -79,6 +81,27 @@ TEST_CASE_FIXTURE(FileStreamFixture, "a file stream's failures carry the path an
     CHECK_FALSE(writer.Open(path, GENERIC_WRITE, 0, OPEN_EXISTING, 0, L"wb", 0, error));
     CHECK(writer.GetWindowsError() == 32);
     CHECK(writer.GetErrno() == 13);
+}
+
+TEST_CASE_FIXTURE(FileStreamFixture, "a file stream's Windows errors give the runtime's error numbers") {
+    const struct {
+        const char* what;
+        CZyvString path;
+        DWORD creation;
+        DWORD windowsError;
+        int runtimeError;
+    } cases[] = {
+        {"a missing folder", folder.PathOf(L"missing\\file").c_str(), OPEN_EXISTING, ERROR_PATH_NOT_FOUND,
+         ENOENT},
+        {"a folder", folder.Path().c_str(), OPEN_EXISTING, ERROR_ACCESS_DENIED, EACCES},
+        {"a new file that exists", path, CREATE_NEW, ERROR_FILE_EXISTS, EIO},
+    };
+    for (const auto& row : cases) {
+        INFO(row.what);
+        CHECK_FALSE(file.Open(row.path, GENERIC_READ, 0, row.creation, 0, L"rb", 0, error));
+        CHECK(file.GetWindowsError() == row.windowsError);
+        CHECK(file.GetErrno() == row.runtimeError);
+    }
 }
 
 TEST_CASE_FIXTURE(FileStreamFixture,

@@ -118,6 +118,8 @@ TEST_CASE("a unit can be taken back, and the stream is never read beyond the cur
     CHECK(input.text.ReadChar(unit, input.error));
     CHECK(unit == L'a');
     CHECK(AllLines(input.text) == L"bc|def|");
+    // The rest of a line that was begun by characters counts as a line once more.
+    CHECK(input.text.GetLineNumber() == 3);
 }
 
 TEST_CASE("a line that cannot be read or decoded is an error, not the end of the text") {

@@ -5,6 +5,9 @@
 
 #include <doctest/doctest.h>
 
+#include <string>
+#include <utility>
+
 using namespace std::literals;
 using enum ZyvTextEncoding;
 
@@ -24,6 +27,31 @@ struct WriterFixture {
     CZyvString error;
 };
 
+// Refuses the first write and takes every later one.
+class CRefusingStream final : public CZyvStream {
+public:
+    bool Read(void*, uint32_t, uint32_t&, CZyvString&) override { return false; }
+    bool Write(const void* buffer, uint32_t count, CZyvString& error) override {
+        if (!std::exchange(m_bRefused, true)) {
+            error = L"refused";
+            return false;
+        }
+        bytes.append(static_cast<const char*>(buffer), count);
+        return true;
+    }
+    bool Seek(int32_t, ZyvSeekOrigin, CZyvString&) override { return false; }
+    int64_t GetSize() override { return static_cast<int64_t>(bytes.size()); }
+    int64_t GetPosition() override { return GetSize(); }
+    bool IsEof() const override { return false; }
+    bool Close(CZyvString&) override { return true; }
+    CZyvString GetName() const override { return L"<refusing>"; }
+
+    std::string bytes;
+
+private:
+    bool m_bRefused = false;
+};
+
 } // namespace
 
 TEST_CASE_FIXTURE(WriterFixture, "text is written in its encoding, behind one mark") {
@@ -41,6 +69,22 @@ TEST_CASE_FIXTURE(WriterFixture, "text is written in its encoding, behind one ma
         CHECK(writer.WriteLine(L"a", error));
         CHECK(writer.Write(L"\xE9\x20AC", error));
         CHECK(Take() == row.bytes);
+    }
+}
+
+TEST_CASE("a mark that could not be written comes before the next text") {
+    const std::pair<ZyvTextEncoding, std::string_view> cases[] = {{Utf16Le, "\xFF\xFE"
+                                                                            "b\0"sv},
+                                                                  {Utf8, "\xEF\xBB\xBF"
+                                                                         "b"}};
+    for (const auto& [encoding, bytes] : cases) {
+        CRefusingStream stream;
+        CZyvTextWriter writer(stream, encoding);
+        CZyvString error;
+        CHECK_FALSE(writer.Write(L"a", error));
+        CHECK(error == L"refused");
+        CHECK(writer.Write(L"b", error));
+        CHECK(stream.bytes == bytes);
     }
 }
 

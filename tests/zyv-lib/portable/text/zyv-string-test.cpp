@@ -6,6 +6,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -91,6 +92,8 @@ TEST_CASE("an edit gives the right text and never shows in a copy") {
                              {[](CZyvString& s) { s.Truncate(2); }, L" a"},
                              {[](CZyvString& s) { s.SetLength(2); }, L" a"},
                              {[](CZyvString& s) { s.GetBuffer(100)[3] = 0, s.ReleaseBuffer(); }, L" aX"},
+                             {[](CZyvString& s) { std::fill_n(s.GetBuffer(7), 7, L'x'), s.ReleaseBuffer(); },
+                              L"xxxxxxx"},
                              {[](CZyvString& s) { CHECK(s.Insert(-4, L"12") == 7); }, L"12 aXa "},
                              {[](CZyvString& s) { CHECK(s.Insert(99, L"123") == 8); }, L" aXa 123"},
                              {[](CZyvString& s) { CHECK(s.Delete(-1, 2) == 3); }, L"Xa "},

@@ -35,6 +35,7 @@ TEST_CASE("integers are read by the contract of wcstol") {
         {L"\x3000-0x1Ag", 0, -26, 6, 0},
         {L"+0178", 0, 15, 4, 0},
         {L"0xg", 16, 0, 1, 0},
+        {L" -0X1f", 16, -31, 6, 0},
         {L"0x10", 10, 0, 1, 0},
         {L"Zz", 36, 1295, 2, 0},
         {L" -xyz", 0, 0, 0, 0},

@@ -34,12 +34,18 @@ TEST_CASE("times convert to FILETIME and back within 32 unsigned bits") {
         CHECK(ZyvTimeToFileTime(CZyvTime(seconds)) == fileTime);
         CHECK(ZyvFileTimeToTime(fileTime).GetTime() == seconds);
     }
+    // The last tick before 0xFFFFFFFF seconds.
+    CHECK(ZyvFileTimeToTime(159394408949999999).GetTime() == 0xFFFFFFFE);
     CHECK(asserts.IsEmpty());
 
     CHECK(ZyvFileTimeToTime(116444735999999999).GetTime() == 0);
     CHECK(ZyvFileTimeToTime(UINT64_MAX).GetTime() == 0xFFFFFFFF);
     REQUIRE(asserts.All().size() == 2);
     CHECK_FALSE((asserts.All()[0].bFatal || asserts.All()[1].bFatal));
+    // Exactly 0xFFFFFFFF seconds lies beyond the range.
+    CHECK(ZyvFileTimeToTime(159394408950000000).GetTime() == 0xFFFFFFFF);
+    REQUIRE(asserts.All().size() == 3);
+    CHECK_FALSE(asserts.All()[2].bFatal);
 }
 
 TEST_CASE("an HTTP date is in UTC, also after 2038") {
