@@ -79,7 +79,8 @@ TEST_CASE("a body is framed by one chunked coding or a length of digits, on both
     CScriptedServer server;
     for (const auto& [answer, outcome] : cases) {
         CAPTURE(answer);
-        server.Play({{kOk + answer, Then::kClose}});
+        // The server closes, and says so: else WinINet may send the next request on the closed connection.
+        server.Play({{kOk + "Connection: close\r\n" + answer, Then::kClose}});
         CHECK(Fetch(server.Url(), transport).Get() == outcome);
         CHECK(server.Requests().size() == 1);
     }
