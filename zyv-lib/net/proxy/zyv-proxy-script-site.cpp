@@ -1,6 +1,7 @@
 #include "zyv-lib/net/proxy/zyv-proxy-script-site.h"
 
 #include "zyv-lib/net/proxy/zyv-proxy-script-helpers.h"
+#include "zyv-lib/net/proxy/zyv-script-watch.h"
 #include "zyv-lib/windows/SafeRegKey.h"
 
 #include <objsafe.h>
@@ -76,10 +77,12 @@ HRESULT CZyvProxyScriptSite::RunScript(const CZyvStringA& script) {
     const CZyvVariant text = ZyvVariantFromAnsi(script);
     if (text.vt == VT_ERROR)
         return text.scode;
-    const HRESULT hr =
-        m_parser->ParseScriptText(text.bstrVal, nullptr, nullptr, nullptr, 0, 0,
-                                  SCRIPTTEXT_ISVISIBLE | SCRIPTTEXT_ISEXPRESSION, nullptr, nullptr);
-    return SUCCEEDED(hr) ? m_engine->SetScriptState(SCRIPTSTATE_STARTED) : hr;
+    const CZyvScriptWatch watch(m_engine.Get(), kZyvScriptTimeLimitMs);
+    HRESULT hr = m_parser->ParseScriptText(text.bstrVal, nullptr, nullptr, nullptr, 0, 0,
+                                           SCRIPTTEXT_ISVISIBLE | SCRIPTTEXT_ISEXPRESSION, nullptr, nullptr);
+    if (SUCCEEDED(hr))
+        hr = m_engine->SetScriptState(SCRIPTSTATE_STARTED);
+    return watch.HasFired() ? kZyvScriptTimedOut : hr;
 }
 
 HRESULT CZyvProxyScriptSite::FindEntryPoint() {
@@ -109,8 +112,11 @@ HRESULT CZyvProxyScriptSite::CallFindProxyForURL(const CZyvStringA& url, const C
     CZyvVariant arguments[] = {ZyvVariantFromAnsi(host), ZyvVariantFromAnsi(url)}; // last to first
     DISPPARAMS parameters = {arguments, nullptr, std::size(arguments), 0};
     CZyvVariant result;
-    const HRESULT hr = m_script->Invoke(m_findProxyId, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD,
-                                        &parameters, &result, nullptr, nullptr);
+    const CZyvScriptWatch watch(m_engine.Get(), kZyvScriptTimeLimitMs);
+    HRESULT hr = m_script->Invoke(m_findProxyId, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD,
+                                  &parameters, &result, nullptr, nullptr);
+    if (watch.HasFired())
+        hr = kZyvScriptTimedOut;
     if (SUCCEEDED(hr)) {
         CZyvAnsiBuffer text;
         text.Assign(result);

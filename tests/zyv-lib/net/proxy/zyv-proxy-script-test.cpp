@@ -160,3 +160,17 @@ TEST_CASE("shell expressions match whole texts") {
     for (const auto& [text, pattern, bMatches] : cases)
         CHECK_MESSAGE(ZyvShExpMatch(text, pattern) == bMatches, text, " against ", pattern);
 }
+
+TEST_CASE_FIXTURE(ScriptFixture, "a script that never ends is stopped, and counts as failed") {
+    const std::pair<const char*, const char*> cases[] = {
+        {"for (;;) {}\nfunction FindProxyForURL() { return 'DIRECT'; }", "cannot init: err=800705B4"},
+        {"function FindProxyForURL() { var n = 0; while (n >= 0) n = (n + 1) % 7; }",
+         "cannot translate: err=800705B4"},
+    };
+    for (const auto& [text, failure] : cases) {
+        const DWORD start = GetTickCount();
+        CHECK(Run(text) == failure);
+        CHECK(GetTickCount() - start >= 4000);
+    }
+    CHECK(Value("1") == "1");
+}
