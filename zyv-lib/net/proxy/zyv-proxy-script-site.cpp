@@ -1,13 +1,13 @@
 #include "zyv-lib/net/proxy/zyv-proxy-script-site.h"
 
 #include "zyv-lib/net/proxy/zyv-proxy-script-helpers.h"
-#include "zyv-lib/net/proxy/zyv-script-watch.h"
 #include "zyv-lib/windows/SafeRegKey.h"
 
 #include <objsafe.h>
 
 #include <iterator>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -50,10 +50,15 @@ HRESULT CZyvProxyScriptSite::Start(const CZyvStringA& script) {
 
 HRESULT CZyvProxyScriptSite::CreateEngine() {
     CLSID classId;
+    CZyvComPtr<IActiveScript> engine;
     HRESULT hr = FindJavaScriptEngine(classId);
     if (SUCCEEDED(hr))
-        hr = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript,
-                              m_engine.ReceiveVoid());
+        hr =
+            CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript, engine.ReceiveVoid());
+    if (SUCCEEDED(hr)) {
+        const CZyvCritSecLock lock(m_engineLock);
+        m_engine = engine;
+    }
     if (SUCCEEDED(hr))
         hr = m_engine->QueryInterface(__uuidof(IActiveScriptParse), m_parser.ReceiveVoid());
     return SUCCEEDED(hr) ? Distrust(m_engine) : hr;
@@ -67,7 +72,7 @@ HRESULT CZyvProxyScriptSite::AttachEngine() {
 }
 
 HRESULT CZyvProxyScriptSite::OfferHelpers() {
-    m_helpers.Attach(new (std::nothrow) CZyvProxyScriptHelpers);
+    m_helpers.Attach(new (std::nothrow) CZyvProxyScriptHelpers(m_userWaits));
     if (!m_helpers)
         return E_OUTOFMEMORY;
     return m_engine->AddNamedItem(kHelpersName, SCRIPTITEM_ISVISIBLE | SCRIPTITEM_GLOBALMEMBERS);
@@ -77,12 +82,10 @@ HRESULT CZyvProxyScriptSite::RunScript(const CZyvStringA& script) {
     const CZyvVariant text = ZyvVariantFromAnsi(script);
     if (text.vt == VT_ERROR)
         return text.scode;
-    const CZyvScriptWatch watch(m_engine.Get(), kZyvScriptTimeLimitMs);
-    HRESULT hr = m_parser->ParseScriptText(text.bstrVal, nullptr, nullptr, nullptr, 0, 0,
-                                           SCRIPTTEXT_ISVISIBLE | SCRIPTTEXT_ISEXPRESSION, nullptr, nullptr);
-    if (SUCCEEDED(hr))
-        hr = m_engine->SetScriptState(SCRIPTSTATE_STARTED);
-    return watch.HasFired() ? kZyvScriptTimedOut : hr;
+    const HRESULT hr =
+        m_parser->ParseScriptText(text.bstrVal, nullptr, nullptr, nullptr, 0, 0,
+                                  SCRIPTTEXT_ISVISIBLE | SCRIPTTEXT_ISEXPRESSION, nullptr, nullptr);
+    return SUCCEEDED(hr) ? m_engine->SetScriptState(SCRIPTSTATE_STARTED) : hr;
 }
 
 HRESULT CZyvProxyScriptSite::FindEntryPoint() {
@@ -95,14 +98,25 @@ HRESULT CZyvProxyScriptSite::FindEntryPoint() {
 }
 
 void CZyvProxyScriptSite::Stop() {
-    if (m_engine)
-        m_engine->Close();
-    m_engine.Reset();
+    CZyvComPtr<IActiveScript> engine;
+    {
+        const CZyvCritSecLock lock(m_engineLock);
+        engine = std::move(m_engine);
+    }
+    if (engine)
+        engine->Close();
+    engine.Reset();
     m_parser.Reset();
     m_script.Reset();
     m_helpers.Reset();
     m_bStarted = false;
     m_findProxyId = DISPID_UNKNOWN;
+}
+
+void CZyvProxyScriptSite::Interrupt() {
+    const CZyvCritSecLock lock(m_engineLock);
+    if (m_engine)
+        m_engine->InterruptScriptThread(SCRIPTTHREADID_ALL, nullptr, 0);
 }
 
 HRESULT CZyvProxyScriptSite::CallFindProxyForURL(const CZyvStringA& url, const CZyvStringA& host,
@@ -112,11 +126,8 @@ HRESULT CZyvProxyScriptSite::CallFindProxyForURL(const CZyvStringA& url, const C
     CZyvVariant arguments[] = {ZyvVariantFromAnsi(host), ZyvVariantFromAnsi(url)}; // last to first
     DISPPARAMS parameters = {arguments, nullptr, std::size(arguments), 0};
     CZyvVariant result;
-    const CZyvScriptWatch watch(m_engine.Get(), kZyvScriptTimeLimitMs);
-    HRESULT hr = m_script->Invoke(m_findProxyId, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD,
-                                  &parameters, &result, nullptr, nullptr);
-    if (watch.HasFired())
-        hr = kZyvScriptTimedOut;
+    const HRESULT hr = m_script->Invoke(m_findProxyId, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD,
+                                        &parameters, &result, nullptr, nullptr);
     if (SUCCEEDED(hr)) {
         CZyvAnsiBuffer text;
         text.Assign(result);

@@ -1,7 +1,6 @@
 #include "zyv-lib/net/proxy/zyv-proxy-script-thread.h"
 
 #include "zyv-lib/net/proxy/zyv-proxy-script-site.h"
-#include "zyv-lib/net/proxy/zyv-script-watch.h"
 #include "zyv-lib/windows/ZyvCom.h"
 
 #include <memory>
@@ -11,7 +10,7 @@ namespace {
 
 enum Request { kStart, kCall, kQuit };
 
-// Beyond the script's own limit: the time an interrupted engine takes to unwind.
+// Beyond the script's own limit: the time an interrupted engine may take to give control back.
 constexpr DWORD kUnwindTimeMs = 2000;
 
 // Any address inside this module names it.
@@ -19,16 +18,22 @@ const wchar_t kThisModule[] = L"";
 
 } // namespace
 
-// What the caller asks and the thread answers. Each side holds a reference; the last to let go frees it.
+// What the caller asks and the thread answers. Each side holds a reference; the last to let go frees it. The
+// thread reads the request only when it wakes, and the caller reads the answer only when it is done.
 struct CZyvProxyScriptThread::Job {
-    bool IsReady() const { return wake && done; }
+    Job() { site.Attach(new (std::nothrow) CZyvProxyScriptSite(userWaits)); }
+
+    bool IsReady() const { return site && wake && done; }
+    bool IsWaitingForUser() { return InterlockedCompareExchange(&userWaits, 0, 0) != 0; }
     void Release() {
         if (InterlockedDecrement(&references) == 0)
             delete this;
     }
 
     LONG references = 2;
-    HMODULE module = nullptr; // the thread's reference to this module
+    LONG userWaits = 0;
+    CZyvComPtr<CZyvProxyScriptSite> site; // made here, used on the thread, interrupted from the caller's
+    HMODULE module = nullptr;             // the thread's reference to this module
     CZyvHandle wake{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
     CZyvHandle done{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
     int request = kQuit;
@@ -81,13 +86,21 @@ HRESULT CZyvProxyScriptThread::CallFindProxyForURL(const CZyvStringA& url, const
 HRESULT CZyvProxyScriptThread::Ask(int request) {
     m_job->request = request;
     SetEvent(m_job->wake.Get());
-    if (WaitForSingleObject(m_job->done.Get(), kZyvScriptTimeLimitMs + kUnwindTimeMs) == WAIT_OBJECT_0)
-        return m_job->result;
-    Abandon();
-    return kZyvScriptTimedOut;
+    while (!IsAnswered(kZyvScriptTimeLimitMs)) {
+        if (m_job->IsWaitingForUser())
+            continue; // the user's time is not the script's
+        m_job->site->Interrupt();
+        if (!IsAnswered(kUnwindTimeMs))
+            Abandon();
+        return kZyvScriptTimedOut;
+    }
+    return m_job->result;
 }
 
-// The thread reads the request only when it wakes, so the one it is busy with cannot change under it.
+bool CZyvProxyScriptThread::IsAnswered(DWORD milliseconds) const {
+    return WaitForSingleObject(m_job->done.Get(), milliseconds) == WAIT_OBJECT_0;
+}
+
 void CZyvProxyScriptThread::Abandon() {
     SetThreadPriority(m_thread.Get(), THREAD_PRIORITY_IDLE);
     m_job->request = kQuit;
@@ -101,24 +114,21 @@ DWORD WINAPI CZyvProxyScriptThread::Serve(void* parameter) {
     const HMODULE module = job->module;
     {
         const CZyvOleInit ole;
-        CZyvComPtr<CZyvProxyScriptSite> site;
-        site.Attach(new (std::nothrow) CZyvProxyScriptSite);
         for (;;) {
             WaitForSingleObject(job->wake.Get(), INFINITE);
             if (job->request == kQuit)
                 break;
-            job->result = site ? Answer(*site.Get(), *job) : E_OUTOFMEMORY;
+            job->result = Answer(*job);
             SetEvent(job->done.Get());
         }
-        if (site)
-            site->Stop();
+        job->site->Stop();
     }
     job->Release();
     FreeLibraryAndExitThread(module, 0);
 }
 
-HRESULT CZyvProxyScriptThread::Answer(CZyvProxyScriptSite& site, Job& job) {
+HRESULT CZyvProxyScriptThread::Answer(Job& job) {
     if (job.request == kStart)
-        return site.Start(job.script);
-    return site.CallFindProxyForURL(job.url, job.host, job.answer);
+        return job.site->Start(job.script);
+    return job.site->CallFindProxyForURL(job.url, job.host, job.answer);
 }
