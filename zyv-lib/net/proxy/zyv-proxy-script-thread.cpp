@@ -86,9 +86,11 @@ HRESULT CZyvProxyScriptThread::CallFindProxyForURL(const CZyvStringA& url, const
 HRESULT CZyvProxyScriptThread::Ask(int request) {
     m_job->request = request;
     SetEvent(m_job->wake.Get());
+    const DWORD start = GetTickCount();
     while (!IsAnswered(kZyvScriptTimeLimitMs)) {
-        if (m_job->IsWaitingForUser())
-            continue; // the user's time is not the script's
+        // The user's time is not the script's, up to a point.
+        if (m_job->IsWaitingForUser() && GetTickCount() - start < kZyvScriptUserTimeLimitMs)
+            continue;
         m_job->site->Interrupt();
         if (!IsAnswered(kUnwindTimeMs))
             Abandon();

@@ -6,6 +6,9 @@
 // How long a call into a proxy script may run, not counting the time in which it waits for the user. The
 // script is downloaded code, and a lookup waits for it under the discovery lock.
 constexpr DWORD kZyvScriptTimeLimitMs = 5000;
+// How long a call may go on in all while the script waits for the user: an alert may be shown where nobody
+// can answer it.
+constexpr DWORD kZyvScriptUserTimeLimitMs = 30000;
 // What a call answers that ran out of time.
 constexpr HRESULT kZyvScriptTimedOut = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
 
