@@ -7,13 +7,11 @@
 #include <string>
 
 extern decltype(&MessageBoxA) g_messageBoxSlot asm("__imp__MessageBoxA@16");
-extern decltype(&FreeLibraryAndExitThread) g_threadEndSlot asm("__imp__FreeLibraryAndExitThread@8");
 
 namespace {
 
 const CZyvHandle g_testOver{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 const CZyvHandle g_userGone{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-const CZyvHandle g_threadEnded{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 
 // A user who answers every alert at once, until the test is over; then the last one stays open.
 int WINAPI AnswerAtOnce(HWND, const char*, const char*, UINT) {
@@ -22,13 +20,6 @@ int WINAPI AnswerAtOnce(HWND, const char*, const char*, UINT) {
         Sleep(INFINITE);
     }
     return IDOK;
-}
-
-const auto g_realThreadEnd = g_threadEndSlot;
-
-void WINAPI NoteThreadEnd(HMODULE module, DWORD exitCode) {
-    SetEvent(g_threadEnded.Get());
-    g_realThreadEnd(module, exitCode);
 }
 
 // The script's answer, or the error.
@@ -51,14 +42,25 @@ TEST_CASE("a script that asks the user again and again still fails its call in t
     WaitForSingleObject(g_userGone.Get(), INFINITE); // before the spy goes
 }
 
-TEST_CASE("a script that ends after its call gave up on it leaves nothing behind but its answer") {
-    const CImportSpy spy(g_threadEndSlot, &NoteThreadEnd);
-    {
-        CZyvProxyScript script;
-        const std::string runTime = std::to_string(kZyvScriptTimeLimitMs + 4000);
-        CHECK(Run(script, "function FindProxyForURL() { var end = new Date().getTime() + " + runTime +
-                              "; while (new Date().getTime() < end) {} return 'DIRECT'; }") ==
-              "cannot translate: err=800705B4");
-    }
-    CHECK(WaitForSingleObject(g_threadEnded.Get(), 60000) == WAIT_OBJECT_0);
+TEST_CASE("a DLL let go while its script runs on stays loaded until the script ends, and then unloads") {
+    constexpr wchar_t kHost[] = L"proxy-script-host.dll";
+    HMODULE module = LoadLibraryW(kHost);
+    REQUIRE(module);
+    using RunProxyScript = void (*)(const char* text, char* shown, int size);
+    const auto run = reinterpret_cast<RunProxyScript>(
+        reinterpret_cast<void (*)()>(GetProcAddress(module, "RunProxyScript")));
+    REQUIRE(static_cast<bool>(run));
+    const std::string runTime = std::to_string(kZyvScriptTimeLimitMs + 4000);
+    char shown[100] = {};
+    run(("function FindProxyForURL() { var end = new Date().getTime() + " + runTime +
+         "; while (new Date().getTime() < end) {} return 'DIRECT'; }")
+            .c_str(),
+        shown, sizeof shown);
+    CHECK(std::string(shown) == "cannot translate: err=800705B4");
+    FreeLibrary(module);
+    CHECK(GetModuleHandleW(kHost) == module);
+
+    for (const DWORD start = GetTickCount(); GetModuleHandleW(kHost) && GetTickCount() - start < 60000;)
+        Sleep(50);
+    CHECK(GetModuleHandleW(kHost) == nullptr);
 }
