@@ -6,7 +6,6 @@
 #include "zyv-lib/net/transport/zyv-socket.h"
 #include "zyv-lib/portable/coll/zyv-map.h"
 #include "zyv-lib/windows/SafeRegKey.h"
-#include "zyv-lib/windows/ZyvCom.h"
 #include "zyv-lib/windows/ZyvLocks.h"
 
 namespace {
@@ -56,9 +55,6 @@ private:
         // The script may resolve names, and one that came from a file has not needed a socket yet.
         if (!ZyvSocketStartup(code, error))
             return false;
-        // A crash is reported from any thread. Where this fails, the thread already has COM of the other
-        // kind.
-        const CZyvOleInit ole;
         CZyvProxyScript script;
         if (!script.Init(m_script, error))
             return ZyvNetFail(code, error, kZyvNetBadInput, L"auto-proxy parsing: " + error);

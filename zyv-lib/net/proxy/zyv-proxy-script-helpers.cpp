@@ -104,6 +104,7 @@ struct Function {
     UINT minArguments;
     UINT maxArguments; // with 0, whatever is passed is ignored
     HRESULT (*call)(Arguments, CZyvVariant&);
+    bool bWaitsForUser = false;
 };
 
 // A function's DISPID is its place here, counted from 1.
@@ -120,7 +121,7 @@ constexpr Function kFunctions[] = {
     {L"weekdayRange", 1, 3, WeekdayRange},
     {L"dateRange", 0, 0, AnswerNothing},
     {L"timeRange", 0, 0, AnswerNothing},
-    {L"alert", 1, 1, Alert},
+    {L"alert", 1, 1, Alert, true},
 };
 
 DISPID FindFunction(std::wstring_view name) {
@@ -142,6 +143,24 @@ HRESULT Call(const Function& function, const DISPPARAMS& parameters, CZyvVariant
     }
     return function.call(Arguments(arguments, count), result);
 }
+
+// Counts one call that waits for the user, for as long as it lives.
+class CUserWait {
+public:
+    CUserWait(LONG& count, bool bWaits) : m_count(bWaits ? &count : nullptr) {
+        if (m_count)
+            InterlockedIncrement(m_count);
+    }
+    CUserWait(const CUserWait&) = delete;
+    CUserWait& operator=(const CUserWait&) = delete;
+    ~CUserWait() {
+        if (m_count)
+            InterlockedDecrement(m_count);
+    }
+
+private:
+    LONG* m_count;
+};
 
 } // namespace
 
@@ -172,10 +191,12 @@ STDMETHODIMP CZyvProxyScriptHelpers::Invoke(DISPID id, REFIID, LCID, WORD flags,
         return DISP_E_MEMBERNOTFOUND;
     if (!parameters)
         return E_POINTER;
+    const Function& function = kFunctions[id - 1];
+    const CUserWait wait(m_userWaits, function.bWaitsForUser);
     CZyvVariant answer;
     HRESULT hr = S_OK;
     try {
-        hr = Call(kFunctions[id - 1], *parameters, answer);
+        hr = Call(function, *parameters, answer);
     } catch (const std::bad_alloc&) { // the script chooses how long its arguments are
         hr = E_OUTOFMEMORY;
     }

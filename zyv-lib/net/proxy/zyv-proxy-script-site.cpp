@@ -7,6 +7,7 @@
 
 #include <iterator>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -49,10 +50,15 @@ HRESULT CZyvProxyScriptSite::Start(const CZyvStringA& script) {
 
 HRESULT CZyvProxyScriptSite::CreateEngine() {
     CLSID classId;
+    CZyvComPtr<IActiveScript> engine;
     HRESULT hr = FindJavaScriptEngine(classId);
     if (SUCCEEDED(hr))
-        hr = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript,
-                              m_engine.ReceiveVoid());
+        hr =
+            CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript, engine.ReceiveVoid());
+    if (SUCCEEDED(hr)) {
+        const CZyvCritSecLock lock(m_engineLock);
+        m_engine = engine;
+    }
     if (SUCCEEDED(hr))
         hr = m_engine->QueryInterface(__uuidof(IActiveScriptParse), m_parser.ReceiveVoid());
     return SUCCEEDED(hr) ? Distrust(m_engine) : hr;
@@ -66,7 +72,7 @@ HRESULT CZyvProxyScriptSite::AttachEngine() {
 }
 
 HRESULT CZyvProxyScriptSite::OfferHelpers() {
-    m_helpers.Attach(new (std::nothrow) CZyvProxyScriptHelpers);
+    m_helpers.Attach(new (std::nothrow) CZyvProxyScriptHelpers(m_userWaits));
     if (!m_helpers)
         return E_OUTOFMEMORY;
     return m_engine->AddNamedItem(kHelpersName, SCRIPTITEM_ISVISIBLE | SCRIPTITEM_GLOBALMEMBERS);
@@ -92,14 +98,25 @@ HRESULT CZyvProxyScriptSite::FindEntryPoint() {
 }
 
 void CZyvProxyScriptSite::Stop() {
-    if (m_engine)
-        m_engine->Close();
-    m_engine.Reset();
+    CZyvComPtr<IActiveScript> engine;
+    {
+        const CZyvCritSecLock lock(m_engineLock);
+        engine = std::move(m_engine);
+    }
+    if (engine)
+        engine->Close();
+    engine.Reset();
     m_parser.Reset();
     m_script.Reset();
     m_helpers.Reset();
     m_bStarted = false;
     m_findProxyId = DISPID_UNKNOWN;
+}
+
+void CZyvProxyScriptSite::Interrupt() {
+    const CZyvCritSecLock lock(m_engineLock);
+    if (m_engine)
+        m_engine->InterruptScriptThread(SCRIPTTHREADID_ALL, nullptr, 0);
 }
 
 HRESULT CZyvProxyScriptSite::CallFindProxyForURL(const CZyvStringA& url, const CZyvStringA& host,

@@ -1,6 +1,6 @@
 #include "zyv-lib/net/proxy/zyv-proxy-script.h"
 
-#include "zyv-lib/net/proxy/zyv-proxy-script-site.h"
+#include "zyv-lib/net/proxy/zyv-proxy-script-thread.h"
 #include "zyv-lib/portable/diag/zyv-error-text.h"
 
 #include <new>
@@ -13,8 +13,8 @@ CZyvProxyScript::~CZyvProxyScript() {
 
 bool CZyvProxyScript::Init(const CZyvStringA& script, CZyvString& error) {
     Release();
-    m_site.Attach(new (std::nothrow) CZyvProxyScriptSite);
-    const HRESULT hr = m_site ? m_site->Start(script) : E_OUTOFMEMORY;
+    m_thread.reset(new (std::nothrow) CZyvProxyScriptThread);
+    const HRESULT hr = m_thread ? m_thread->Start(script) : E_OUTOFMEMORY;
     if (FAILED(hr))
         error.Format(L"cannot init: err=%X", hr);
     return SUCCEEDED(hr);
@@ -22,16 +22,14 @@ bool CZyvProxyScript::Init(const CZyvStringA& script, CZyvString& error) {
 
 bool CZyvProxyScript::Evaluate(const CZyvStringA& url, const CZyvStringA& host, CZyvStringA& answer,
                                CZyvString& error) {
-    if (!m_site)
+    if (!m_thread)
         return ZyvFail(error, L"not initialized");
-    const HRESULT hr = m_site->CallFindProxyForURL(url, host, answer);
+    const HRESULT hr = m_thread->CallFindProxyForURL(url, host, answer);
     if (FAILED(hr))
         error.Format(L"cannot translate: err=%X", hr);
     return SUCCEEDED(hr);
 }
 
 void CZyvProxyScript::Release() {
-    if (m_site)
-        m_site->Stop();
-    m_site.Reset();
+    m_thread.reset();
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "zyv-lib/portable/text/zyv-string.h"
-#include "zyv-lib/windows/ZyvHolders.h"
 
-class CZyvProxyScriptSite;
+#include <memory>
+
+class CZyvProxyScriptThread;
 
 // Runs a proxy auto-config script in the system's JavaScript engine, as untrusted code: it cannot create
-// ActiveX objects. For one thread, which has initialised COM. All narrow texts are in the ANSI code page.
+// ActiveX objects, and a call into it that runs longer than kZyvScriptTimeLimitMs fails. The engine lives on
+// a thread of its own, with COM of its own. For one calling thread. All narrow texts are in the ANSI code
+// page.
 class CZyvProxyScript {
 public:
     CZyvProxyScript();
@@ -23,5 +26,5 @@ public:
     void Release();
 
 private:
-    CZyvComPtr<CZyvProxyScriptSite> m_site;
+    std::unique_ptr<CZyvProxyScriptThread> m_thread;
 };

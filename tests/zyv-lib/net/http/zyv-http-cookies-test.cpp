@@ -59,6 +59,17 @@ TEST_CASE("a cookie text gives its pairs, without the attributes") {
     }
 }
 
+TEST_CASE("every attribute name, in any case and with or without a value, is skipped amid cookies") {
+    const char* const attributes[] = {"path",    "DOMAIN",   "Comment", "max-AGE",
+                                      "Version", "httponly", "SeCuRe",  "EXPIRES"};
+    for (const std::string attribute : attributes)
+        for (const std::string& item : {attribute + "=v", attribute}) {
+            const std::string text = "a=1; " + item + "; b=2";
+            INFO(text);
+            CHECK(Parse(text.c_str()) == Cookies{{"a", "1"}, {"b", "2"}});
+        }
+}
+
 TEST_CASE_FIXTURE(CookieFolder, "cookies are saved under their site's name, and serve its other hosts") {
     REQUIRE(Store("www.shop.example", "a=1; path=/; b=2"));
     CHECK(root.Read(L"jar\\shop.example.txt") == "a=1; b=2");

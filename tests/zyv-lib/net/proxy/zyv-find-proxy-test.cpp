@@ -1,5 +1,6 @@
 #include "zyv-lib/net/proxy/zyv-find-proxy.h"
 
+#include "stand-ins/common/thread.h"
 #include "tests/support/loopback-port.h"
 #include "tests/support/private-registry.h"
 #include "tests/support/temp-folder.h"
@@ -85,9 +86,12 @@ TEST_CASE_FIXTURE(ProxyFixture,
     folder.Write(L"proxy.pac", "function FindProxyForURL(url, host) {"
                                "  if (shExpMatch(url, '*/throw')) throw 1;"
                                "  if (shExpMatch(url, '*/socks')) return 'SOCKS s:1';"
+                               "  if (shExpMatch(url, '*/loop')) for (;;) {}"
                                "  return host == 'a' ? 'PROXY " +
                                    live.Text() + "' : 'DIRECT'; }");
     CHECK(Find("a", "http://a/throw").starts_with("5 auto-proxy computing: cannot translate: err="));
+    CHECK(Find("c", "http://c/loop") == "5 auto-proxy computing: cannot translate: err=800705B4");
+    standin::RunOnOtherThread([&] { CHECK(Find("c", "http://c/") == ":0"); });
     folder.Write(L"proxy.pac", "no script any more");
     CHECK(Find("a", "http://a/socks") == "5 none of proxies respond: SOCKS s:1");
     CHECK(Find("a", "http://a/") == live.Text());

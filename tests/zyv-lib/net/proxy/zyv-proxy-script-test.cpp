@@ -3,6 +3,7 @@
 #include "tests/support/import-spy.h"
 #include "tests/support/private-registry.h"
 #include "tests/zyv-lib/net/net-outcome.h"
+#include "zyv-lib/net/proxy/zyv-proxy-script-thread.h"
 #include "zyv-lib/net/proxy/zyv-proxy-rules.h"
 #include "zyv-lib/net/transport/zyv-socket.h"
 #include "zyv-lib/windows/ZyvCom.h"
@@ -18,6 +19,12 @@ std::string g_strAlerts;
 int WINAPI RecordAlert(HWND owner, const char* text, const char* title, UINT flags) {
     g_strAlerts +=
         std::string(owner ? "owned " : "") + title + " " + std::to_string(flags) + ": " + text + "\n";
+    return IDOK;
+}
+
+// A user who reads the message for longer than a script may run.
+int WINAPI AnswerSlowly(HWND, const char*, const char*, UINT) {
+    Sleep(kZyvScriptTimeLimitMs + 3000);
     return IDOK;
 }
 
@@ -159,4 +166,23 @@ TEST_CASE("shell expressions match whole texts") {
     };
     for (const auto& [text, pattern, bMatches] : cases)
         CHECK_MESSAGE(ZyvShExpMatch(text, pattern) == bMatches, text, " against ", pattern);
+}
+
+TEST_CASE_FIXTURE(ScriptFixture, "a script that never ends is stopped, and counts as failed") {
+    const std::pair<const char*, const char*> cases[] = {
+        {"for (;;) {}\nfunction FindProxyForURL() { return 'DIRECT'; }", "cannot init: err=800705B4"},
+        {"function FindProxyForURL() { var n = 0; while (n >= 0) n = (n + 1) % 7; }",
+         "cannot translate: err=800705B4"},
+    };
+    for (const auto& [text, failure] : cases) {
+        const DWORD start = GetTickCount();
+        CHECK(Run(text) == failure);
+        CHECK(GetTickCount() - start >= kZyvScriptTimeLimitMs - 500); // less a timer's grain
+    }
+    CHECK(Value("1") == "1");
+}
+
+TEST_CASE_FIXTURE(ScriptFixture, "the user may read an alert for longer than a script may run") {
+    const CImportSpy spy(g_messageBoxSlot, &AnswerSlowly);
+    CHECK(Run("function FindProxyForURL() { return String(alert('read me slowly')); }") == "true");
 }

@@ -173,6 +173,28 @@ TEST_CASE_FIXTURE(SocketFixture, "a connect that fails says at which step") {
     CHECK(socket.GetAddressText().GetString() == "127.0.0.1"s);
 }
 
+TEST_CASE_FIXTURE(SocketFixture, "a connect that gets no answer gives up after the seconds set") {
+    // A listener whose queue is full leaves a new connection's first packet unanswered.
+    REQUIRE(listen(port.Listener(), 0) == 0);
+    const CLoopbackPeer queued = port.Connect();
+    fd_set pending = {1, {port.Listener()}};
+    REQUIRE(select(0, &pending, nullptr, nullptr, nullptr) == 1);
+    // A connect that waits far too long finds room in the queue at its next try, and so ends here too.
+    const CZyvHandle ended(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const standin::CThread watchdog([&] {
+        if (WaitForSingleObject(ended.Get(), 30000) == WAIT_TIMEOUT)
+            port.Accept();
+    });
+
+    socket.SetConnectTimeout(2);
+    const DWORD start = GetTickCount();
+    CHECK(Outcome(socket.Connect("127.0.0.1", port.Number(), false, code, error)) == "3 Connection timeout");
+    const DWORD elapsed = GetTickCount() - start;
+    SetEvent(ended.Get());
+    CHECK(elapsed >= 1500); // a load only adds to it
+    CHECK(elapsed <= 30000);
+}
+
 TEST_CASE_FIXTURE(SocketFixture, "a non-blocking connect may succeed at once") {
     static const auto realConnect = g_connectSlot;
     struct Spy {
