@@ -2,6 +2,7 @@
 
 #include "error-report/KvErrorReport.h"
 #include "error-report/KvReportScope.h"
+#include "error-report/KvReportThread.h"
 #include "error-report/KvStackWalk.h"
 #include "error-report/KvSysInfo.h"
 #include "platform/runtime/KvRuntimeHooks.h"
@@ -31,6 +32,14 @@ bool DeservesReport(EXCEPTION_POINTERS* pointers) {
     if (!bOwn)
         ZyvLogMessage(L"!EXT5\n", L"non-KV exception, ignore\n");
     return bOwn;
+}
+
+// On the report's own thread.
+void ReportStructuredException(EXCEPTION_POINTERS* pointers, DWORD lastError) {
+    if (!DeservesReport(pointers))
+        return;
+    SetLastError(lastError); // the report reads it to see whether memory ran out
+    KvReportCaughtError(pointers, nullptr, false);
 }
 
 void ReportFatalAssertion(const char* file, int line, int code, const wchar_t* message) {
@@ -71,12 +80,10 @@ void KvInstallCrtHandlers() {
     KvSetPureCallHandler(KvPureCallHandler);
 }
 
+// The fault may have left this thread without stack, or holding the heap's lock or the loader's.
 void KvSeTranslator(unsigned, EXCEPTION_POINTERS* pointers) {
-    const DWORD lastError = GetLastError();
-    if (CKvReportScope::IsActive() || !DeservesReport(pointers))
-        return;
-    SetLastError(lastError); // the report reads it to see whether memory ran out
-    KvReportCaughtError(pointers, nullptr, false);
+    if (!CKvReportScope::IsActive())
+        KvReportOnOwnThread(pointers, ReportStructuredException);
 }
 
 void KvUnhandledExceptionFilter() {
@@ -108,5 +115,6 @@ int KvAssertHook(const char* file, int line, int code, const wchar_t* message, i
 }
 
 void KvReportCaughtError(EXCEPTION_POINTERS* pointers, const wchar_t* text, bool bShowDups) {
+    const CKvReportTurn turn;
     KvReportBadError(pointers, text ? text : L"", false, bShowDups);
 }

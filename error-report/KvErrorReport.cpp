@@ -99,16 +99,6 @@ bool NoteFault(const EXCEPTION_POINTERS& pointers) {
     return true;
 }
 
-// Begins with a backslash, and is cut so that the whole path fits MAX_PATH.
-CZyvString MakeZipName(const CZyvString& folder) {
-    SYSTEMTIME now;
-    GetSystemTime(&now);
-    wchar_t name[MAX_PATH] = L"";
-    ZyvSnwprintf(name, MAX_PATH - 1 - folder.GetLength(), L"\\_kvcrash-%d%02d%02d-%02d%02d%02d.zip",
-                 now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
-    return name;
-}
-
 bool Upload(HWND progress, const CZyvString& zipPath) {
     CZyvStringA answer;
     int code = 0;
@@ -138,7 +128,9 @@ void PackAndOffer(EXCEPTION_POINTERS* pointers, const CZyvString& message, const
 
     CZyvString zipPath = tempFolder;
     ZyvRemoveTrailingBackslash(zipPath);
-    const CZyvString zipName = MakeZipName(zipPath);
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    const CZyvString zipName = KvChooseZipName(zipPath, now);
     zipPath += zipName;
     progress.ShowStep(zipName);
 

@@ -17,15 +17,18 @@ ASSERTION = "Assertion failed: c=7 s=broken GetLastError=f\nFile: faulty, Line: 
 ABORTED = ["host: aborted"]
 DONE = ["host: call done", "host: fault 9", "host: fault 9"]
 FAILED = ["host: call failed", "host: fault 9", "host: fault 9"]
+ENDED = ["host: ended at a fault"]
+# Seconds: far more than a report with the answer "No" takes, far less than the suite's time-out.
+HANG = 90
 
 
 class Failure:
     """One run of the host, in a temporary folder of its own."""
 
-    def __init__(self, how, prepare=lambda folder: []):
+    def __init__(self, how, prepare=lambda folder: [], timeout=None):
         with tempfile.TemporaryDirectory() as name:
             folder = Path(name)
-            self.lines = run("faulty-host.exe", folder, how, *prepare(folder))
+            self.lines = run("faulty-host.exe", folder, how, *prepare(folder), timeout=timeout)
             self.files = {path.name: path.read_bytes() for path in sorted(folder.iterdir()) if path.is_file()}
             self.zips = [read_zip(path) for path in sorted(folder.glob("*.zip")) if path.is_file()]
         self.log = self.files.get("_kv.log", b"").decode()
@@ -84,6 +87,31 @@ class Failures(unittest.TestCase):
         failure = Failure("same-fault-twice")
         self.assertEqual(failure.lines, [QUESTION, "host: fault 1", QUESTION, "host: fault 1"] + DONE)
         self.assertEqual(len([name for name in failure.files if name.startswith("_kvd-")]), 2)
+
+    def test_two_threads_that_fault_at_once_each_get_their_own_report(self):
+        failure = Failure("two-threads")
+        self.assertEqual(failure.lines, [QUESTION, QUESTION] + DONE)
+        self.assertEqual(len(failure.zips), 2)
+        for entries in failure.zips:
+            self.assertEqual(list(entries), ENTRIES)
+        codes = [Minidump(entries["minidump.dmp"]).exception_code for entries in failure.zips]
+        self.assertCountEqual(codes, [0xE0000001, 0xE0000002])
+
+    def test_a_stack_overflow_is_reported_and_then_ends_the_host(self):
+        failure = Failure("stack-overflow", timeout=HANG)
+        self.assertEqual(failure.lines, [QUESTION] + ENDED)
+        (entries,) = failure.zips
+        self.assertEqual(list(entries), ENTRIES)
+        self.assertEqual(Minidump(entries["minidump.dmp"]).failed_module, "kv-np-faulty.dll")
+
+    def test_a_fault_inside_the_heap_never_hangs_the_process(self):
+        # Another thread in the loader, allocating, made most runs hang; each run here must end.
+        runs = ["heap"] + ["heap-while-loading"] * 8
+        with ThreadPoolExecutor() as pool:
+            failures = list(pool.map(lambda how: Failure(how, timeout=HANG), runs))
+        for how, failure in zip(runs, failures):
+            with self.subTest(how):
+                self.assertIn(failure.lines, [ENDED, [QUESTION] + ENDED])
 
     def test_failures_inside_the_report_start_no_other(self):
         failure = Failure("during-report")

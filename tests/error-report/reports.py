@@ -1,5 +1,6 @@
 """Runs programs that end in a crash report, and reads what they leave."""
 
+import os
 import struct
 import subprocess
 import sys
@@ -15,9 +16,11 @@ ENTRIES = ["_sysinfo.txt", "minidump.dmp", "_kvlog.txt", "_versioninfo.txt", "_m
 SEPARATOR = "\r\n==================\r\n"
 
 
-def run(program, *args):
-    """The lines that the program prints, with the crash dialog cut to its title."""
-    output = subprocess.check_output(windows_command(program, *args), text=True)
+def run(program, *args, timeout=None):
+    """The lines that the program prints, with the crash dialog cut to its title. A program that has not ended
+    after `timeout` seconds is ended, and fails the run."""
+    env = dict(os.environ, **({"KV_TIMEOUT": str(timeout)} if timeout else {}))
+    output = subprocess.check_output(windows_command(program, *args), text=True, env=env)
     return [QUESTION if line.startswith(QUESTION) else line for line in output.splitlines()]
 
 

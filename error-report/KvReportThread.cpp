@@ -1,0 +1,172 @@
+#include "error-report/KvReportThread.h"
+
+#include "platform/runtime/KvHandlerRecord.h"
+#include "zyv-lib/portable/util/zyv-tls.h"
+#include "zyv-lib/windows/ZyvHolders.h"
+
+#include <atomic>
+#include <new>
+
+namespace {
+
+// Long enough for a busy machine to start a thread, short enough for a user to wait.
+constexpr DWORD kStartMilliseconds = 10000;
+constexpr SIZE_T kReportStackSize = 1 << 20;
+constexpr int kLastFaultSlot = 20;
+constexpr DWORD kHoldModule = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS;
+
+enum class EState : LONG { kStarting, kRunning, kAbandoned };
+
+using CEvent = CZyvHandle;
+
+CZyvStaticCritSec g_reportTurn;
+// Of the report that has the turn.
+constinit std::atomic<DWORD> g_nReportThread = 0;
+constinit std::atomic<DWORD> g_nFailingThread = 0;
+
+// What the two threads share. It lives outside the heap, which may be the broken part, and outside the
+// failing thread's stack, which that thread leaves when it gives up waiting. The last of the two frees it.
+struct Handoff {
+    EXCEPTION_POINTERS* pointers;
+    KvReportWork work;
+    DWORD lastError;
+    DWORD failingThread;
+    void* lastFault; // the failing thread's record of its last reported fault, in and out
+    std::atomic<EState> state;
+    std::atomic<LONG> users;
+    HANDLE started;
+    HANDLE failed;
+};
+
+Handoff* NewHandoff() {
+    void* memory = VirtualAlloc(nullptr, sizeof(Handoff), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    return memory ? new (memory) Handoff{} : nullptr;
+}
+
+void Release(Handoff* handoff) {
+    if (--handoff->users > 0)
+        return;
+    CloseHandle(handoff->started);
+    CloseHandle(handoff->failed);
+    VirtualFree(handoff, 0, MEM_RELEASE);
+}
+
+constexpr SIZE_T kRoomToAllocate = 64 * 1024;
+
+// Reading the slot must not make the thread's block, which would take memory from the heap.
+bool HasSlotBlock() {
+    return TlsGetValue(static_cast<DWORD>(g_nZyvTlsIndex)) != nullptr;
+}
+
+// What is left of the calling thread's stack, down to the end of its reservation.
+SIZE_T GetStackRoom() {
+    MEMORY_BASIC_INFORMATION stack;
+    if (!VirtualQuery(&stack, &stack, sizeof stack))
+        return 0;
+    return reinterpret_cast<const char*>(&stack) - static_cast<const char*>(stack.AllocationBase);
+}
+
+// A fault that the report does not handle itself ends the report, not the process: the failing thread is
+// told, and this thread never runs again.
+class CReportGuard : CKvHandlerRecord {
+public:
+    explicit CReportGuard(Handoff& handoff) : CKvHandlerRecord(Stop), m_handoff(handoff) {}
+
+private:
+    static EXCEPTION_DISPOSITION Stop(EXCEPTION_RECORD* exception, void* record, CONTEXT*, void*) {
+        if (exception->ExceptionFlags & EXCEPTION_UNWIND)
+            return ExceptionContinueSearch;
+        SetEvent(static_cast<CReportGuard*>(record)->m_handoff.failed);
+        for (;;)
+            Sleep(INFINITE);
+    }
+
+    Handoff& m_handoff;
+};
+
+// The heap and the loader lock, which every report needs, are free: this thread took both.
+HMODULE TakeLocksAndModule() {
+    const HANDLE heap = GetProcessHeap();
+    HeapFree(heap, 0, HeapAlloc(heap, 0, sizeof(Handoff)));
+    HMODULE module = nullptr;
+    GetModuleHandleExW(kHoldModule, reinterpret_cast<const wchar_t*>(&g_nReportThread), &module);
+    return module;
+}
+
+void RunReport(Handoff& handoff) {
+    const CReportGuard guard(handoff);
+    g_zyvTlsSlots.SetSlot(kLastFaultSlot, handoff.lastFault);
+    const CKvReportTurn turn;
+    g_nFailingThread = handoff.failingThread;
+    g_nReportThread = GetCurrentThreadId();
+    handoff.work(handoff.pointers, handoff.lastError);
+    g_nReportThread = 0;
+    handoff.lastFault = g_zyvTlsSlots.GetSlot(kLastFaultSlot);
+}
+
+DWORD WINAPI ReportThread(void* parameter) {
+    auto* const handoff = static_cast<Handoff*>(parameter);
+    // The module stays loaded until this thread has left it, even when the host frees it at once.
+    const HMODULE module = TakeLocksAndModule();
+    EState expected = EState::kStarting;
+    if (handoff->state.compare_exchange_strong(expected, EState::kRunning)) {
+        SetEvent(handoff->started);
+        RunReport(*handoff);
+    }
+    Release(handoff);
+    FreeLibraryAndExitThread(module, 0);
+}
+
+// False when the report's thread did not get the locks in time, and will not report.
+bool WaitForStart(Handoff& handoff, HANDLE thread) {
+    const HANDLE events[] = {handoff.started, thread};
+    if (WaitForMultipleObjects(2, events, FALSE, kStartMilliseconds) != WAIT_TIMEOUT)
+        return true;
+    EState expected = EState::kStarting;
+    return !handoff.state.compare_exchange_strong(expected, EState::kAbandoned);
+}
+
+void HandOff(Handoff& handoff) {
+    const CZyvHandle thread(CreateThread(nullptr, kReportStackSize, ReportThread, &handoff,
+                                         STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!thread) {
+        --handoff.users;
+        return;
+    }
+    if (!WaitForStart(handoff, thread.Get()))
+        return;
+    const HANDLE ends[] = {thread.Get(), handoff.failed};
+    WaitForMultipleObjects(2, ends, FALSE, INFINITE);
+}
+
+} // namespace
+
+void KvReportOnOwnThread(EXCEPTION_POINTERS* pointers, KvReportWork work) {
+    const DWORD lastError = GetLastError();
+    Handoff* const handoff = NewHandoff();
+    if (!handoff)
+        return;
+    handoff->pointers = pointers;
+    handoff->work = work;
+    handoff->lastError = lastError;
+    handoff->failingThread = GetCurrentThreadId();
+    handoff->lastFault = HasSlotBlock() ? g_zyvTlsSlots.GetSlot(kLastFaultSlot) : nullptr;
+    handoff->users = 2;
+    handoff->started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    handoff->failed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    void* const lastFault = handoff->lastFault;
+
+    HandOff(*handoff);
+    // Only a finished report changes the record, and then the heap works; but the stack may still be short.
+    if (handoff->state == EState::kRunning && handoff->lastFault != lastFault &&
+        (HasSlotBlock() || GetStackRoom() >= kRoomToAllocate))
+        g_zyvTlsSlots.SetSlot(kLastFaultSlot, handoff->lastFault);
+    Release(handoff);
+    SetLastError(lastError);
+}
+
+CKvReportTurn::CKvReportTurn() : m_lock(g_reportTurn) {}
+
+DWORD KvGetFailingThreadId() {
+    return g_nReportThread == GetCurrentThreadId() ? g_nFailingThread.load() : GetCurrentThreadId();
+}
