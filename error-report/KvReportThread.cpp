@@ -1,6 +1,6 @@
 #include "error-report/KvReportThread.h"
 
-#include "platform/runtime/KvHandlerRecord.h"
+#include "zyv-lib/windows/KvHandlerRecord.h"
 #include "zyv-lib/portable/util/zyv-tls.h"
 #include "zyv-lib/windows/ZyvHolders.h"
 
