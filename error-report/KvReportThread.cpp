@@ -12,12 +12,13 @@ namespace {
 // Long enough for a busy machine to start a thread, short enough for a user to wait.
 constexpr DWORD kStartMilliseconds = 10000;
 constexpr SIZE_T kReportStackSize = 1 << 20;
+// Enough for the heap to make a thread's block of slots.
+constexpr SIZE_T kRoomToAllocate = 64 * 1024;
+// Where the report's duplicate filter keeps a thread's last reported fault.
 constexpr int kLastFaultSlot = 20;
 constexpr DWORD kHoldModule = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS;
 
 enum class EState : LONG { kStarting, kRunning, kAbandoned };
-
-using CEvent = CZyvHandle;
 
 CZyvStaticCritSec g_reportTurn;
 // Of the report that has the turn.
@@ -27,31 +28,28 @@ constinit std::atomic<DWORD> g_nFailingThread = 0;
 // What the two threads share. It lives outside the heap, which may be the broken part, and outside the
 // failing thread's stack, which that thread leaves when it gives up waiting. The last of the two frees it.
 struct Handoff {
-    EXCEPTION_POINTERS* pointers;
-    KvReportWork work;
-    DWORD lastError;
-    DWORD failingThread;
-    void* lastFault; // the failing thread's record of its last reported fault, in and out
-    std::atomic<EState> state;
-    std::atomic<LONG> users;
-    HANDLE started;
-    HANDLE failed;
+    EXCEPTION_POINTERS* pointers = nullptr;
+    KvReportWork work = nullptr;
+    DWORD lastError = 0;
+    DWORD failingThread = 0;
+    void* lastFault = nullptr; // the failing thread's record of its last reported fault, in and out
+    std::atomic<EState> state = EState::kStarting;
+    std::atomic<LONG> users = 2;
+    CZyvHandle started{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    CZyvHandle failed{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
 Handoff* NewHandoff() {
     void* memory = VirtualAlloc(nullptr, sizeof(Handoff), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    return memory ? new (memory) Handoff{} : nullptr;
+    return memory ? new (memory) Handoff : nullptr;
 }
 
 void Release(Handoff* handoff) {
     if (--handoff->users > 0)
         return;
-    CloseHandle(handoff->started);
-    CloseHandle(handoff->failed);
+    handoff->~Handoff();
     VirtualFree(handoff, 0, MEM_RELEASE);
 }
-
-constexpr SIZE_T kRoomToAllocate = 64 * 1024;
 
 // Reading the slot must not make the thread's block, which would take memory from the heap.
 bool HasSlotBlock() {
@@ -76,7 +74,7 @@ private:
     static EXCEPTION_DISPOSITION Stop(EXCEPTION_RECORD* exception, void* record, CONTEXT*, void*) {
         if (exception->ExceptionFlags & EXCEPTION_UNWIND)
             return ExceptionContinueSearch;
-        SetEvent(static_cast<CReportGuard*>(record)->m_handoff.failed);
+        SetEvent(static_cast<CReportGuard*>(record)->m_handoff.failed.Get());
         for (;;)
             Sleep(INFINITE);
     }
@@ -110,7 +108,7 @@ DWORD WINAPI ReportThread(void* parameter) {
     const HMODULE module = TakeLocksAndModule();
     EState expected = EState::kStarting;
     if (handoff->state.compare_exchange_strong(expected, EState::kRunning)) {
-        SetEvent(handoff->started);
+        SetEvent(handoff->started.Get());
         RunReport(*handoff);
     }
     Release(handoff);
@@ -119,7 +117,7 @@ DWORD WINAPI ReportThread(void* parameter) {
 
 // False when the report's thread did not get the locks in time, and will not report.
 bool WaitForStart(Handoff& handoff, HANDLE thread) {
-    const HANDLE events[] = {handoff.started, thread};
+    const HANDLE events[] = {handoff.started.Get(), thread};
     if (WaitForMultipleObjects(2, events, FALSE, kStartMilliseconds) != WAIT_TIMEOUT)
         return true;
     EState expected = EState::kStarting;
@@ -135,7 +133,7 @@ void HandOff(Handoff& handoff) {
     }
     if (!WaitForStart(handoff, thread.Get()))
         return;
-    const HANDLE ends[] = {thread.Get(), handoff.failed};
+    const HANDLE ends[] = {thread.Get(), handoff.failed.Get()};
     WaitForMultipleObjects(2, ends, FALSE, INFINITE);
 }
 
@@ -151,9 +149,6 @@ void KvReportOnOwnThread(EXCEPTION_POINTERS* pointers, KvReportWork work) {
     handoff->lastError = lastError;
     handoff->failingThread = GetCurrentThreadId();
     handoff->lastFault = HasSlotBlock() ? g_zyvTlsSlots.GetSlot(kLastFaultSlot) : nullptr;
-    handoff->users = 2;
-    handoff->started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    handoff->failed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     void* const lastFault = handoff->lastFault;
 
     HandOff(*handoff);
