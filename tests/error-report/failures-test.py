@@ -94,15 +94,18 @@ class Failures(unittest.TestCase):
         self.assertEqual(len(failure.zips), 2)
         for entries in failure.zips:
             self.assertEqual(list(entries), ENTRIES)
-        codes = [Minidump(entries["minidump.dmp"]).exception_code for entries in failure.zips]
-        self.assertCountEqual(codes, [0xE0000001, 0xE0000002])
+        dumps = [Minidump(entries["minidump.dmp"]) for entries in failure.zips]
+        self.assertCountEqual([dump.exception_code for dump in dumps], [0xE0000001, 0xE0000002])
+        self.assertTrue(all(dump.names_failing_thread for dump in dumps))
 
     def test_a_stack_overflow_is_reported_and_then_ends_the_host(self):
         failure = Failure("stack-overflow", timeout=HANG)
         self.assertEqual(failure.lines, [QUESTION] + ENDED)
         (entries,) = failure.zips
         self.assertEqual(list(entries), ENTRIES)
-        self.assertEqual(Minidump(entries["minidump.dmp"]).failed_module, "kv-np-faulty.dll")
+        dump = Minidump(entries["minidump.dmp"])
+        self.assertEqual(dump.failed_module, "kv-np-faulty.dll")
+        self.assertTrue(dump.names_failing_thread)
 
     def test_a_fault_inside_the_heap_never_hangs_the_process(self):
         # Another thread in the loader, allocating, made most runs hang; each run here must end.

@@ -37,8 +37,9 @@ def run_side_by_side(case):
 
 
 class Minidump:
-    MODULE_LIST, EXCEPTION = 4, 6
-    MODULE_SIZE = 108
+    THREAD_LIST, MODULE_LIST, EXCEPTION = 3, 4, 6
+    THREAD_SIZE, MODULE_SIZE = 48, 108
+    CONTEXT_ESP = 0xC4
 
     def __init__(self, data):
         self.data = data
@@ -47,7 +48,18 @@ class Minidump:
         rows = (self.read("III", directory + 12 * index) for index in range(count))
         streams = {kind: offset for kind, _, offset in rows}
 
-        self.exception_code, _, _, address = self.read("IIQQ", streams[self.EXCEPTION] + 8)
+        thread, _, self.exception_code, _, _, address = self.read("IIIIQQ", streams[self.EXCEPTION])
+        _, context = self.read("II", streams[self.EXCEPTION] + 8 + 152)
+        (esp,) = self.read("I", context + self.CONTEXT_ESP)
+        thread_list = streams[self.THREAD_LIST]
+        stacks = [
+            self.read("I20xQI", thread_list + 4 + self.THREAD_SIZE * index)
+            for index in range(*self.read("I", thread_list))
+        ]
+        # The thread that the dump names as the failing one holds the fault's stack.
+        self.names_failing_thread = any(
+            number == thread and start <= esp < start + size for number, start, size in stacks
+        )
         self.modules = []
         self.failed_module = None
         module_list = streams[self.MODULE_LIST]
