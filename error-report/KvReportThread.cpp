@@ -1,7 +1,7 @@
 #include "error-report/KvReportThread.h"
 
-#include "zyv-lib/windows/KvHandlerRecord.h"
 #include "zyv-lib/portable/util/zyv-tls.h"
+#include "zyv-lib/windows/KvHandlerRecord.h"
 #include "zyv-lib/windows/ZyvHolders.h"
 
 #include <atomic>

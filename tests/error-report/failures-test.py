@@ -107,9 +107,9 @@ class Failures(unittest.TestCase):
         self.assertEqual(dump.failed_module, "kv-np-faulty.dll")
         self.assertTrue(dump.names_failing_thread)
 
-    def test_a_fault_inside_the_heap_never_hangs_the_process(self):
+    def test_a_fault_holding_the_heap_or_the_loader_never_hangs_the_process(self):
         # Another thread in the loader, allocating, made most runs hang; each run here must end.
-        runs = ["heap"] + ["heap-while-loading"] * 8
+        runs = ["heap", "loader"] + ["heap-while-loading"] * 8
         with ThreadPoolExecutor() as pool:
             failures = list(pool.map(lambda how: Failure(how, timeout=HANG), runs))
         for how, failure in zip(runs, failures):
