@@ -124,17 +124,19 @@ bool WaitForStart(Handoff& handoff, HANDLE thread) {
     return !handoff.state.compare_exchange_strong(expected, EState::kAbandoned);
 }
 
-void HandOff(Handoff& handoff) {
+// False when there is no thread to hand the report to.
+bool HandOff(Handoff& handoff) {
     const CZyvHandle thread(CreateThread(nullptr, kReportStackSize, ReportThread, &handoff,
                                          STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
     if (!thread) {
         --handoff.users;
-        return;
+        return false;
     }
-    if (!WaitForStart(handoff, thread.Get()))
-        return;
-    const HANDLE ends[] = {thread.Get(), handoff.failed.Get()};
-    WaitForMultipleObjects(2, ends, FALSE, INFINITE);
+    if (WaitForStart(handoff, thread.Get())) {
+        const HANDLE ends[] = {thread.Get(), handoff.failed.Get()};
+        WaitForMultipleObjects(2, ends, FALSE, INFINITE);
+    }
+    return true;
 }
 
 } // namespace
@@ -143,7 +145,7 @@ void KvReportOnOwnThread(EXCEPTION_POINTERS* pointers, KvReportWork work) {
     const DWORD lastError = GetLastError();
     Handoff* const handoff = NewHandoff();
     if (!handoff)
-        return;
+        return work(pointers, lastError); // as good as it gets when memory has run out
     handoff->pointers = pointers;
     handoff->work = work;
     handoff->lastError = lastError;
@@ -151,7 +153,10 @@ void KvReportOnOwnThread(EXCEPTION_POINTERS* pointers, KvReportWork work) {
     handoff->lastFault = HasSlotBlock() ? g_zyvTlsSlots.GetSlot(kLastFaultSlot) : nullptr;
     void* const lastFault = handoff->lastFault;
 
-    HandOff(*handoff);
+    if (!HandOff(*handoff)) {
+        Release(handoff);
+        return work(pointers, lastError);
+    }
     // Only a finished report changes the record, and then the heap works; but the stack may still be short.
     if (handoff->state == EState::kRunning && handoff->lastFault != lastFault &&
         (HasSlotBlock() || GetStackRoom() >= kRoomToAllocate))

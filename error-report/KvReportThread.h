@@ -11,7 +11,8 @@
 using KvReportWork = void (*)(EXCEPTION_POINTERS* pointers, DWORD lastError);
 
 // Returns when the work is done, or has failed, or could not begin within a bound because a lock that it
-// needs stays taken. In each case the exception may then travel on. Call it from the failing thread only.
+// needs stays taken. In each case the exception may then travel on. When no thread can be had, the work runs
+// on the calling thread. Call it from the failing thread only.
 void KvReportOnOwnThread(EXCEPTION_POINTERS* pointers, KvReportWork work);
 
 // Held while a report runs. The reports of the process take turns, so that no two of them choose the same
