@@ -25,7 +25,7 @@ CZyvStaticCritSec g_reportTurn;
 constinit std::atomic<DWORD> g_nReportThread = 0;
 constinit std::atomic<DWORD> g_nFailingThread = 0;
 
-// What the two threads share. It lives outside the heap, which may be the broken part, and outside the
+// What the two threads share. It lives outside the heap, which may be what is broken, and outside the
 // failing thread's stack, which that thread leaves when it gives up waiting. The last of the two frees it.
 struct Handoff {
     EXCEPTION_POINTERS* pointers = nullptr;
