@@ -17,7 +17,7 @@ ASSERTION = "Assertion failed: c=7 s=broken GetLastError=f\nFile: faulty, Line: 
 ABORTED = ["host: aborted"]
 DONE = ["host: call done", "host: fault 9", "host: fault 9"]
 FAILED = ["host: call failed", "host: fault 9", "host: fault 9"]
-ENDED = ["host: ended at a fault"]
+ENDED = ["host: ended at the DLL's fault"]
 # Seconds: far more than a report with the answer "No" takes, far less than the suite's time-out.
 HANG = 90
 
