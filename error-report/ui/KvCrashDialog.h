@@ -28,7 +28,7 @@ private:
     void OnAnswer(WORD buttonId);
 
     wchar_t m_zipPath[MAX_PATH] = {};
-    CKvHyperLink m_link{0};
+    CKvHyperLink m_link{CKvHyperLink::kPathEllipsis};
     bool m_bOpenTicket = true;
     WORD m_answer = kNo;
 };
