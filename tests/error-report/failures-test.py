@@ -101,11 +101,11 @@ class Failures(unittest.TestCase):
                 self.assertEqual(failure.lines, lines)
                 self.assertEqual(len(failure.zips), 1)
 
-    def test_a_report_that_the_host_leaves_closes_its_windows_on_the_way_out(self):
+    def test_a_report_that_the_host_leaves_closes_its_windows_and_gives_back_the_quit_on_the_way_out(self):
         failure = Failure("leave-during-report")
         # The dialog may be gone before the user has seen it.
         lines = [line for line in failure.lines if not line.startswith(QUESTION)]
-        self.assertEqual(lines, ["host: call left", "host: fault 9", "host: fault 9"])
+        self.assertEqual(lines, ["host: call left", "host: fault 9", QUIT, "host: fault 9"])
         self.assertEqual(len(failure.zips), 1)
 
     def test_a_known_cause_is_explained_in_place_of_a_report(self):
