@@ -44,9 +44,6 @@ void ReportStructuredException(EXCEPTION_POINTERS* pointers, DWORD lastError) {
 
 void ReportFatalAssertion(const char* file, int line, int code, const wchar_t* message) {
     const DWORD lastError = GetLastError();
-    // A waiting WM_QUIT would close the dialog before anybody saw it.
-    MSG quit;
-    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 
     wchar_t wideFile[MAX_PATH] = L"-no-file-";
     if (file)

@@ -20,6 +20,7 @@ FAILED = ["host: call failed", "host: fault 9", "host: fault 9"]
 ENDED = ["host: ended at the DLL's fault"]
 # Seconds: far more than a report with the answer "No" takes, far less than the suite's time-out.
 HANG = 90
+QUIT = "host: quit 3 waits"
 
 
 class Failure:
@@ -120,6 +121,23 @@ class Failures(unittest.TestCase):
         failure = Failure("during-report")
         self.assertCountEqual(failure.lines, [QUESTION, "dll: failed twice more"] + FAILED)
         self.assertEqual(failure.log.count("KvSetup command line"), 1)
+
+    def test_a_waiting_quit_lets_the_question_be_asked_and_waits_again_after_the_report(self):
+        for how, lines in [
+            ("quit-then-assertion", [QUESTION, "host: call failed", "host: fault 9", QUIT, "host: fault 9"]),
+            ("quit-then-fault", [QUESTION, "host: fault 1", "host: call done", "host: fault 9", QUIT, "host: fault 9"]),
+        ]:
+            with self.subTest(how):
+                failure = Failure(how)
+                self.assertEqual(failure.lines, lines)
+                self.assertEqual(len(failure.zips), 1)
+
+    def test_a_report_that_the_host_leaves_closes_its_windows_and_gives_back_the_quit_on_the_way_out(self):
+        failure = Failure("leave-during-report")
+        # The dialog may be gone before the user has seen it.
+        lines = [line for line in failure.lines if not line.startswith(QUESTION)]
+        self.assertEqual(lines, ["host: call left", "host: fault 9", QUIT, "host: fault 9"])
+        self.assertEqual(len(failure.zips), 1)
 
     def test_a_known_cause_is_explained_in_place_of_a_report(self):
         others = "Exception in Kavitane caused by Others | You have "
