@@ -5,6 +5,7 @@
 #include "zyv-lib/windows/ZyvHolders.h"
 
 #include <atomic>
+#include <csetjmp>
 #include <new>
 
 namespace {
@@ -33,6 +34,7 @@ struct Handoff {
     DWORD lastError = 0;
     DWORD failingThread = 0;
     void* lastFault = nullptr; // the failing thread's record of its last reported fault, in and out
+    bool bLeft = false;        // the report was left at a fault inside it, perhaps inside the heap
     std::atomic<EState> state = EState::kStarting;
     std::atomic<LONG> users = 2;
     CZyvHandle started{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
@@ -64,22 +66,31 @@ SIZE_T GetStackRoom() {
     return reinterpret_cast<const char*>(&stack) - static_cast<const char*>(stack.AllocationBase);
 }
 
-// A fault that the report does not handle itself ends the report, not the process: the failing thread is
-// told, and this thread never runs again.
+// A fault that the report does not handle itself ends the report, not the process: the stack is unwound
+// to here, which closes the report's windows and gives up its turn, and the thread ends. Should the unwind
+// fault too, the failing thread is told, and this thread never runs again.
 class CReportGuard : CKvHandlerRecord {
 public:
     explicit CReportGuard(Handoff& handoff) : CKvHandlerRecord(Stop), m_handoff(handoff) {}
+
+    std::jmp_buf m_resume;
 
 private:
     static EXCEPTION_DISPOSITION Stop(EXCEPTION_RECORD* exception, void* record, CONTEXT*, void*) {
         if (exception->ExceptionFlags & EXCEPTION_UNWIND)
             return ExceptionContinueSearch;
-        SetEvent(static_cast<CReportGuard*>(record)->m_handoff.failed.Get());
+        auto* const guard = static_cast<CReportGuard*>(record);
+        if (!guard->m_bLeaving) {
+            guard->m_bLeaving = true;
+            std::longjmp(guard->m_resume, 1);
+        }
+        SetEvent(guard->m_handoff.failed.Get());
         for (;;)
             Sleep(INFINITE);
     }
 
     Handoff& m_handoff;
+    volatile bool m_bLeaving = false;
 };
 
 // The heap and the loader lock, which every report needs, are free: this thread took both.
@@ -91,15 +102,26 @@ HMODULE TakeLocksAndModule() {
     return module;
 }
 
-void RunReport(Handoff& handoff) {
-    const CReportGuard guard(handoff);
-    g_zyvTlsSlots.SetSlot(kLastFaultSlot, handoff.lastFault);
+// Its own frame, for the record of the turn.
+[[gnu::noinline]] void RunInTurn(Handoff& handoff) {
     const CKvReportTurn turn;
     g_nFailingThread = handoff.failingThread;
     g_nReportThread = GetCurrentThreadId();
     handoff.work(handoff.pointers, handoff.lastError);
-    g_nReportThread = 0;
+}
+
+void RunReport(Handoff& handoff) {
+    CReportGuard guard(handoff);
+    if (setjmp(guard.m_resume) == 0) {
+        g_zyvTlsSlots.SetSlot(kLastFaultSlot, handoff.lastFault);
+        RunInTurn(handoff);
+    } else {
+        handoff.bLeft = true;
+    }
+    // Also when the report was left: the next guard out must not report the same fault again.
     handoff.lastFault = g_zyvTlsSlots.GetSlot(kLastFaultSlot);
+    DWORD self = GetCurrentThreadId();
+    g_nReportThread.compare_exchange_strong(self, 0);
 }
 
 DWORD WINAPI ReportThread(void* parameter) {
@@ -157,15 +179,24 @@ void KvReportOnOwnThread(EXCEPTION_POINTERS* pointers, KvReportWork work) {
         Release(handoff);
         return work(pointers, lastError);
     }
-    // Only a finished report changes the record, and then the heap works; but the stack may still be short.
+    // Only a report that ran changes the record. The heap works when the report finished, but the stack may
+    // still be short.
     if (handoff->state == EState::kRunning && handoff->lastFault != lastFault &&
-        (HasSlotBlock() || GetStackRoom() >= kRoomToAllocate))
+        (HasSlotBlock() || (!handoff->bLeft && GetStackRoom() >= kRoomToAllocate)))
         g_zyvTlsSlots.SetSlot(kLastFaultSlot, handoff->lastFault);
     Release(handoff);
     SetLastError(lastError);
 }
 
-CKvReportTurn::CKvReportTurn() : m_lock(g_reportTurn) {}
+CKvReportTurn::CKvReportTurn() : CKvHandlerRecord(OnUnwind) {
+    m_lock.emplace(g_reportTurn);
+}
+
+EXCEPTION_DISPOSITION CKvReportTurn::OnUnwind(EXCEPTION_RECORD* exception, void* record, CONTEXT*, void*) {
+    if (exception->ExceptionFlags & EXCEPTION_UNWIND)
+        static_cast<CKvReportTurn*>(static_cast<CKvHandlerRecord*>(record))->m_lock.reset();
+    return ExceptionContinueSearch;
+}
 
 DWORD KvGetFailingThreadId() {
     return g_nReportThread == GetCurrentThreadId() ? g_nFailingThread.load() : GetCurrentThreadId();

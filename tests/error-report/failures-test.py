@@ -139,6 +139,18 @@ class Failures(unittest.TestCase):
         self.assertEqual(lines, ["host: call left", "host: fault 9", QUIT, "host: fault 9"])
         self.assertEqual(len(failure.zips), 1)
 
+    def test_a_report_left_by_a_fault_in_it_lets_the_next_report_run(self):
+        for how, lines in [
+            ("leave-report-then-fault", ["host: fault 2", "host: call done", "host: fault 9", QUIT, "host: fault 9"]),
+            ("fault-in-report-then-again", ["host: fault 1", "host: fault 2"] + DONE),
+        ]:
+            with self.subTest(how):
+                failure = Failure(how, timeout=HANG)
+                # The first dialog may be gone before the user has seen it; the second is answered.
+                self.assertEqual(failure.lines[failure.lines.index("host: fault 2") - 1], QUESTION)
+                self.assertEqual([line for line in failure.lines if line != QUESTION], lines)
+                self.assertEqual(len(failure.zips), 2)
+
     def test_a_known_cause_is_explained_in_place_of_a_report(self):
         others = "Exception in Kavitane caused by Others | You have "
         nameless = "Assertion failed: c=0 s=-null- GetLastError=8\nFile: -no-file-, Line: 1"
