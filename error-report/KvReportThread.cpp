@@ -1,5 +1,6 @@
 #include "error-report/KvReportThread.h"
 
+#include "zyv-lib/portable/diag/zyv-log-ring.h"
 #include "zyv-lib/portable/util/zyv-tls.h"
 #include "zyv-lib/windows/KvHandlerRecord.h"
 #include "zyv-lib/windows/ZyvHolders.h"
@@ -93,10 +94,13 @@ private:
     volatile bool m_bLeaving = false;
 };
 
-// The heap and the loader lock, which every report needs, are free: this thread took both.
+// The heap, the loader lock and the log ring's lock, which every report needs, are free: this thread took
+// each. The failing thread may hold any of them, for good.
 HMODULE TakeLocksAndModule() {
     const HANDLE heap = GetProcessHeap();
     HeapFree(heap, 0, HeapAlloc(heap, 0, sizeof(Handoff)));
+    wchar_t newest;
+    ZyvGetLogRing(&newest, 1);
     HMODULE module = nullptr;
     GetModuleHandleExW(kHoldModule, reinterpret_cast<const wchar_t*>(&g_nReportThread), &module);
     return module;

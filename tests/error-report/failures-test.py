@@ -108,9 +108,10 @@ class Failures(unittest.TestCase):
         self.assertEqual(dump.failed_module, "kv-np-faulty.dll")
         self.assertTrue(dump.names_failing_thread)
 
-    def test_a_fault_holding_the_heap_or_the_loader_never_hangs_the_process(self):
-        # Another thread in the loader, allocating, made most runs hang; each run here must end.
-        runs = ["heap", "loader"] + ["heap-while-loading"] * 8
+    def test_a_fault_holding_the_heap_or_the_loader_or_a_lock_of_ours_never_hangs_the_process(self):
+        # Another thread in the loader, allocating, made most runs hang; each run here must end. So must a fault
+        # in the middle of a log line, which holds the lock that every report takes first.
+        runs = ["heap", "loader", "logging"] + ["heap-while-loading"] * 8
         with ThreadPoolExecutor() as pool:
             failures = list(pool.map(lambda how: Failure(how, timeout=HANG), runs))
         for how, failure in zip(runs, failures):
