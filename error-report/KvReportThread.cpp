@@ -42,16 +42,24 @@ struct Handoff {
     CZyvHandle failed{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
-Handoff* NewHandoff() {
-    void* memory = VirtualAlloc(nullptr, sizeof(Handoff), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    return memory ? new (memory) Handoff : nullptr;
-}
-
 void Release(Handoff* handoff) {
     if (--handoff->users > 0)
         return;
     handoff->~Handoff();
     VirtualFree(handoff, 0, MEM_RELEASE);
+}
+
+// Null without the memory or the events: a wait for a missing event would end at once.
+Handoff* NewHandoff() {
+    void* memory = VirtualAlloc(nullptr, sizeof(Handoff), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!memory)
+        return nullptr;
+    auto* const handoff = new (memory) Handoff;
+    if (handoff->started && handoff->failed)
+        return handoff;
+    handoff->users = 1;
+    Release(handoff);
+    return nullptr;
 }
 
 // Reading the slot must not make the thread's block, which would take memory from the heap.
@@ -171,7 +179,7 @@ void KvReportOnOwnThread(EXCEPTION_POINTERS* pointers, KvReportWork work) {
     const DWORD lastError = GetLastError();
     Handoff* const handoff = NewHandoff();
     if (!handoff)
-        return work(pointers, lastError); // as good as it gets when memory has run out
+        return work(pointers, lastError); // as good as it gets when memory or handles have run out
     handoff->pointers = pointers;
     handoff->work = work;
     handoff->lastError = lastError;

@@ -12,6 +12,7 @@
 
 extern decltype(&GetProcAddress) g_getProcAddressSlot asm("__imp__GetProcAddress@8");
 extern decltype(&CreateThread) g_createThreadSlot asm("__imp__CreateThread@24");
+extern decltype(&CreateEventW) g_createEventSlot asm("__imp__CreateEventW@16");
 
 namespace {
 
@@ -124,4 +125,16 @@ TEST_CASE("a structured exception is reported from a thread of its own, or else 
     CHECK(s_reportingThread == GetCurrentThreadId());
     CHECK(s_namedThread == GetCurrentThreadId());
     CHECK(s_lastError == ERROR_INVALID_DRIVE);
+}
+
+TEST_CASE("without the events that the two threads share, the failing thread reports itself") {
+    static DWORD s_reportingThread;
+    const CImportSpy<decltype(&CreateEventW)> spy(
+        g_createEventSlot, [](SECURITY_ATTRIBUTES*, BOOL, BOOL, const wchar_t*) WINAPI -> HANDLE {
+            SetLastError(ERROR_NO_SYSTEM_RESOURCES);
+            return nullptr;
+        });
+    KvReportOnOwnThread(nullptr,
+                        [](EXCEPTION_POINTERS*, DWORD) { s_reportingThread = GetCurrentThreadId(); });
+    CHECK(s_reportingThread == GetCurrentThreadId());
 }
