@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kLastDumpNumber = 999;
+constexpr int kLastFreeNumber = 999;
 
 CZyvStringA ToUtf8WithCrLf(const CZyvString& text) {
     CZyvStringA bytes = ZyvStringToUtf8(text);
@@ -106,6 +106,21 @@ void AddDump(CCrashArchive& archive, const CZyvString& path, EXCEPTION_POINTERS*
         archive.AddText(L"minidump.err", reason);
 }
 
+CZyvString FormatStem(const wchar_t* prefix, const SYSTEMTIME& time) {
+    return ZyvFormatted(L"%s%d%02d%02d-%02d%02d%02d", prefix, time.wYear, time.wMonth, time.wDay, time.wHour,
+                        time.wMinute, time.wSecond);
+}
+
+// The first of stem + extension and stem + "-001" + extension to "-999" that `folder` does not hold yet, else
+// the last. Each is cut to `room` characters.
+CZyvString ChooseFreeName(const CZyvString& stem, const wchar_t* extension, int room,
+                          const CZyvString& folder = L"") {
+    CZyvString name = (stem + extension).Left(room);
+    for (int number = 1; number <= kLastFreeNumber && ZyvPathExists(folder + name); ++number)
+        name = ZyvFormatted(L"%s-%03d%s", stem.GetString(), number, extension).Left(room);
+    return name;
+}
+
 } // namespace
 
 bool KvCreateCrashZip(CKvCrashProgressDialog& progress, const CZyvString& zipPath,
@@ -128,13 +143,10 @@ bool KvCreateCrashZip(CKvCrashProgressDialog& progress, const CZyvString& zipPat
 }
 
 CZyvString KvChooseDumpPath(const CZyvString& tempFolder, const SYSTEMTIME& time) {
-    const CZyvString stem =
-        ZyvFormatted(L"%s_kvd-%d%02d%02d-%02d%02d%02d", tempFolder.GetString(), time.wYear, time.wMonth,
-                     time.wDay, time.wHour, time.wMinute, time.wSecond);
-    CZyvString path = (stem + L".tmp").Left(MAX_PATH - 1);
-    for (int number = 1; number <= kLastDumpNumber && ZyvPathExists(path); ++number) {
-        path.Format(L"%s-%03d.tmp", stem.GetString(), number);
-        path = path.Left(MAX_PATH - 1);
-    }
-    return path;
+    return ChooseFreeName(tempFolder + FormatStem(L"_kvd-", time), L".tmp", MAX_PATH - 1);
+}
+
+CZyvString KvChooseZipName(const CZyvString& folder, const SYSTEMTIME& time) {
+    return ChooseFreeName(L"\\" + FormatStem(L"_kvcrash-", time), L".zip", MAX_PATH - 1 - folder.GetLength(),
+                          folder);
 }

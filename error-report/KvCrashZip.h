@@ -15,3 +15,7 @@ bool KvCreateCrashZip(CKvCrashProgressDialog& progress, const CZyvString& zipPat
 
 // A path for the dump that is not taken yet, or else the last of the thousand that are tried.
 CZyvString KvChooseDumpPath(const CZyvString& tempFolder, const SYSTEMTIME& time);
+
+// The zip's name in `folder`, which has no trailing backslash, from the time in UTC: it begins with a
+// backslash, is cut so that the whole path fits MAX_PATH, and is chosen as the dump's is.
+CZyvString KvChooseZipName(const CZyvString& folder, const SYSTEMTIME& time);

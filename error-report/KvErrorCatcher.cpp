@@ -2,6 +2,7 @@
 
 #include "error-report/KvErrorReport.h"
 #include "error-report/KvReportScope.h"
+#include "error-report/KvReportThread.h"
 #include "error-report/KvStackWalk.h"
 #include "error-report/KvSysInfo.h"
 #include "platform/runtime/KvRuntimeHooks.h"
@@ -33,11 +34,16 @@ bool DeservesReport(EXCEPTION_POINTERS* pointers) {
     return bOwn;
 }
 
+// On the report's own thread.
+void ReportStructuredException(EXCEPTION_POINTERS* pointers, DWORD lastError) {
+    if (!DeservesReport(pointers))
+        return;
+    SetLastError(lastError); // the report reads it to see whether memory ran out
+    KvReportCaughtError(pointers, nullptr, false);
+}
+
 void ReportFatalAssertion(const char* file, int line, int code, const wchar_t* message) {
     const DWORD lastError = GetLastError();
-    // A waiting WM_QUIT would close the dialog before anybody saw it.
-    MSG quit;
-    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 
     wchar_t wideFile[MAX_PATH] = L"-no-file-";
     if (file)
@@ -71,12 +77,10 @@ void KvInstallCrtHandlers() {
     KvSetPureCallHandler(KvPureCallHandler);
 }
 
+// The fault may have left this thread without stack, or holding the heap's lock or the loader's.
 void KvSeTranslator(unsigned, EXCEPTION_POINTERS* pointers) {
-    const DWORD lastError = GetLastError();
-    if (CKvReportScope::IsActive() || !DeservesReport(pointers))
-        return;
-    SetLastError(lastError); // the report reads it to see whether memory ran out
-    KvReportCaughtError(pointers, nullptr, false);
+    if (!CKvReportScope::IsActive())
+        KvReportOnOwnThread(pointers, ReportStructuredException);
 }
 
 void KvUnhandledExceptionFilter() {
@@ -108,5 +112,6 @@ int KvAssertHook(const char* file, int line, int code, const wchar_t* message, i
 }
 
 void KvReportCaughtError(EXCEPTION_POINTERS* pointers, const wchar_t* text, bool bShowDups) {
+    const CKvReportTurn turn;
     KvReportBadError(pointers, text ? text : L"", false, bShowDups);
 }

@@ -1,5 +1,7 @@
-// Turns faults, uncaught exceptions and fatal assertions into calls of KvReportBadError. Every handler runs
-// on the thread that failed, and returns only when the user has answered.
+// Turns faults, uncaught exceptions and fatal assertions into calls of KvReportBadError. Every handler
+// returns only when the user has answered. A structured exception is reported from a thread of the report's
+// own while the failing thread waits; the other failures are reported on the thread that failed. One report
+// runs at a time, and the others wait for their turn.
 #pragma once
 
 #include <windows.h>

@@ -9,6 +9,9 @@
 #include "error-report/ui/KvCrashProgressDialog.h"
 #include "error-report/zip/ZyvCrc32.h"
 #include "kv-settings.h"
+#include "platform/window/KvDialogsOnUnwind.h"
+#include "platform/window/KvHeldQuit.h"
+#include "zyv-lib/net/zyv-progress.h"
 #include "zyv-lib/portable/diag/zyv-log-ring.h"
 #include "zyv-lib/portable/io/zyv-path.h"
 #include "zyv-lib/portable/text/zyv-format.h"
@@ -99,27 +102,35 @@ bool NoteFault(const EXCEPTION_POINTERS& pointers) {
     return true;
 }
 
-// Begins with a backslash, and is cut so that the whole path fits MAX_PATH.
-CZyvString MakeZipName(const CZyvString& folder) {
-    SYSTEMTIME now;
-    GetSystemTime(&now);
-    wchar_t name[MAX_PATH] = L"";
-    ZyvSnwprintf(name, MAX_PATH - 1 - folder.GetLength(), L"\\_kvcrash-%d%02d%02d-%02d%02d%02d.zip",
-                 now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
-    return name;
-}
+// Keeps the progress window painted while the upload blocks the thread. It logs nothing and never stops.
+class CPaintingProgress : public CZyvProgressCallback {
+public:
+    explicit CPaintingProgress(const CKvCrashProgressDialog& window) : m_window(window) {}
 
-bool Upload(HWND progress, const CZyvString& zipPath) {
+    bool OnProgress(int, int64_t, int&, CZyvString&) override {
+        m_window.HandlePaint();
+        return true;
+    }
+    bool IsStopRequested() override { return false; }
+    void Log(int, const CZyvString&) override {}
+    bool IsLogLevelOn(int) override { return false; }
+
+private:
+    const CKvCrashProgressDialog& m_window;
+};
+
+bool Upload(const CKvCrashProgressDialog& progress, const CZyvString& zipPath) {
     CZyvStringA answer;
     int code = 0;
     CZyvString error;
+    CPaintingProgress painting(progress);
     if (ZyvUploadCrashDump(CZyvStringA(kKvProductVersion), CZyvStringA(kKvUploadHost), kUploadPath, zipPath,
-                           answer, code, error))
+                           answer, code, error, &painting))
         return true;
     error.AppendFormat(L"\nFailed to send the crash report. Please send us report by e-mail to %s.",
                        kKvSupportEmail);
     KvSetupLogWriteBlock({error});
-    KvShowReportFailure(progress, error);
+    KvShowReportFailure(progress.GetHandle(), error);
     return false;
 }
 
@@ -131,14 +142,20 @@ void OpenTicketPage(HWND progress, bool bUploaded) {
         KvShowReportFailure(progress, L"Cannot show web page: " + error);
 }
 
-void PackAndOffer(EXCEPTION_POINTERS* pointers, const CZyvString& message, const CZyvString& tempFolder) {
+// Its own frame, for the record that closes its dialogs.
+[[gnu::noinline]] void PackAndOffer(EXCEPTION_POINTERS* pointers, const CZyvString& message,
+                                    const CZyvString& tempFolder) {
+    CKvDialogsOnUnwind dialogs;
     CKvCrashProgressDialog progress;
+    dialogs.Add(progress);
     progress.Create(nullptr, 0);
     progress.ShowStep(L"Kavitane Crash");
 
     CZyvString zipPath = tempFolder;
     ZyvRemoveTrailingBackslash(zipPath);
-    const CZyvString zipName = MakeZipName(zipPath);
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    const CZyvString zipName = KvChooseZipName(zipPath, now);
     zipPath += zipName;
     progress.ShowStep(zipName);
 
@@ -150,15 +167,20 @@ void PackAndOffer(EXCEPTION_POINTERS* pointers, const CZyvString& message, const
     }
 
     CKvCrashDialog question(zipPath);
-    if (question.DoModal(GetActiveWindow(), 0) != CKvCrashDialog::kYes)
+    dialogs.Add(question);
+    question.DoModal(GetActiveWindow(), 0);
+    if (question.GetAnswer() != CKvCrashDialog::kYes)
         return;
     progress.ShowStep(CZyvString(L"Sending Crash Report to ") + kKvWebDomain + L":\n" + zipPath);
-    const bool bUploaded = Upload(progress.GetHandle(), zipPath);
+    const bool bUploaded = Upload(progress, zipPath);
     if (question.ShouldOpenTicket() || !bUploaded)
         OpenTicketPage(progress.GetHandle(), bUploaded);
 }
 
-void Report(EXCEPTION_POINTERS* pointers, const CZyvString& message, bool bMemoryFull) {
+// Its own frame, for the record that holds a waiting WM_QUIT back: that would end every box and dialog at
+// once.
+[[gnu::noinline]] void Report(EXCEPTION_POINTERS* pointers, const CZyvString& message, bool bMemoryFull) {
+    const CKvHeldQuit heldQuit;
     KvSetupLogOpen();
     if (bMemoryFull)
         return Explain(kMemoryFull, message);

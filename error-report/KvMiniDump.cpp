@@ -1,5 +1,6 @@
 #include "error-report/KvMiniDump.h"
 
+#include "error-report/KvReportThread.h"
 #include "zyv-lib/portable/diag/zyv-error-text.h"
 #include "zyv-lib/windows/ZyvHolders.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
@@ -41,7 +42,7 @@ bool KvWriteMiniDump(HANDLE file, EXCEPTION_POINTERS* pointers, CZyvString& erro
     if (!writeDump)
         return FailWithLastError(L"Cannot retrieve address of MiniDumpWriteDump: ", error);
 
-    MINIDUMP_EXCEPTION_INFORMATION exception{GetCurrentThreadId(), pointers, TRUE};
+    MINIDUMP_EXCEPTION_INFORMATION exception{KvGetFailingThreadId(), pointers, TRUE};
     return writeDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
                      pointers ? &exception : nullptr, nullptr, nullptr) ||
            FailWithLastError(L"MiniDumpWriteDump failed: ", error);

@@ -1,4 +1,4 @@
-// Writes a minidump of this process, with the calling thread as the one that failed.
+// Writes a minidump of this process, with the thread that failed (KvGetFailingThreadId) as its exception's.
 #pragma once
 
 #include "zyv-lib/portable/text/zyv-string.h"

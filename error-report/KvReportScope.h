@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/runtime/KvHandlerRecord.h"
+#include "zyv-lib/windows/KvHandlerRecord.h"
 
 // Marks the thread as busy with a report, so that a failure inside it starts no other. The mark is a record
 // on the handler chain because a flag would stay set for good if the host recovered from such a failure.

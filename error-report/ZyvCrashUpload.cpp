@@ -31,7 +31,8 @@ bool WriteForm(const CZyvString& formPath, const CZyvStringA& boundary, const CZ
 } // namespace
 
 bool ZyvUploadCrashDump(const CZyvStringA& name, const CZyvStringA& host, const CZyvStringA& path,
-                        const CZyvString& zipPath, CZyvStringA& responseBody, int& code, CZyvString& error) {
+                        const CZyvString& zipPath, CZyvStringA& responseBody, int& code, CZyvString& error,
+                        CZyvProgressCallback* progress) {
     CZyvStringA boundary;
     CZyvHttpUploadSource form;
     if (!ZyvMultipartMakeBoundary(boundary) || !ZyvGetTempFileName(L"mwcrash", form.filePath, code, error) ||
@@ -41,9 +42,10 @@ bool ZyvUploadCrashDump(const CZyvStringA& name, const CZyvStringA& host, const 
     CZyvHttpResponse response;
     response.requestHeaders = "Content-Type: multipart/form-data; boundary=" + boundary + "\r\n";
     response.uploadSource = &form;
+    response.reportProgress = progress != nullptr;
     CZyvHttpRequest request;
     request.url = CZyvString("http://" + host + path);
-    if (!ZyvHttpFetchUrl(response, request, "POST", nullptr, code, error))
+    if (!ZyvHttpFetchUrl(response, request, "POST", progress, code, error))
         return false;
     responseBody = response.body.memoryText;
     return true;

@@ -62,5 +62,6 @@ BOOL CKvCrashDialog::OnInitDialog() {
 
 void CKvCrashDialog::OnAnswer(WORD buttonId) {
     m_bOpenTicket = IsDlgButtonChecked(m_window, kOpenTicketId) == BST_CHECKED;
+    m_answer = buttonId;
     EndDialog(m_window, buttonId);
 }

@@ -20,6 +20,16 @@ BOOL CKvCrashProgressDialog::OnInitDialog() {
 }
 
 void CKvCrashProgressDialog::ShowStep(const wchar_t* text) const {
-    if (m_window && SetDlgItemTextW(m_window, kTextId, text))
+    if (m_window && SetDlgItemTextW(m_window, kTextId, text)) {
         RedrawWindow(m_window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HandlePaint();
+    }
+}
+
+// Looking at the queue is also what brings the system's news of uncovered parts, and what puts the painted
+// pixels on the screen.
+void CKvCrashProgressDialog::HandlePaint() const {
+    MSG message;
+    while (m_window && PeekMessageW(&message, m_window, 0, 0, PM_REMOVE | PM_QS_PAINT))
+        DispatchMessageW(&message);
 }

@@ -19,6 +19,8 @@ public:
         kUseTags = 0x10,         // only the text between <A> and </A> is the link
         kBoldTag = 0x20,         // with kUseTags: bold instead of underlined
         kNoToolTip = 0x40,
+        kPathEllipsis =
+            0x80, // one line; a path too long loses the end of its folder, and keeps its file name
     };
 
     explicit CKvHyperLink(DWORD style) : m_style(style) {}

@@ -1,7 +1,13 @@
 // How the hyperlink is laid out and painted.
 #include "error-report/ui/KvHyperLink.h"
 
+#include "error-report/ui/KvPathElision.h"
+
+#include <algorithm>
+#include <numeric>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -34,6 +40,37 @@ std::optional<Split> SplitAtTag(std::wstring_view text, std::wstring_view tag) {
             return Split{text.substr(0, at), text.substr(at + tag.size())};
     }
     return {};
+}
+
+// What one run of text takes, where each character advances by whole pixels.
+SIZE MeasureRun(HDC dc, std::wstring_view text, std::span<int> ends = {}) {
+    SIZE size{};
+    GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), 0, nullptr,
+                          ends.empty() ? nullptr : ends.data(), &size);
+    return size;
+}
+
+// Each character at the whole pixel where the measurement puts it, so that the run is as wide as measured,
+// and looks the same wherever it starts. Gives the run's width.
+int DrawRun(HDC dc, std::wstring_view text, int x, const RECT& area) {
+    std::vector<int> advances(text.size());
+    MeasureRun(dc, text, advances);
+    for (size_t index = advances.size(); index-- > 1;)
+        advances[index] -= advances[index - 1];
+    ExtTextOutW(dc, x, area.top, ETO_CLIPPED, &area, text.data(), static_cast<UINT>(text.size()),
+                advances.data());
+    return std::accumulate(advances.begin(), advances.end(), 0);
+}
+
+// On one line; the file name is a run of its own, so that it looks the same after any folder.
+void DrawPath(HDC dc, std::wstring_view path, RECT& area, bool bMeasureOnly) {
+    const size_t nameStart = std::min(path.rfind(L'\\'), path.size());
+    const std::wstring_view pieces[] = {path.substr(0, nameStart), path.substr(nameStart)};
+    int x = area.left;
+    for (const std::wstring_view piece : pieces)
+        x += bMeasureOnly ? MeasureRun(dc, piece).cx : DrawRun(dc, piece, x, area);
+    if (bMeasureOnly)
+        area = {area.left, area.top, x, area.top + MeasureRun(dc, path).cy};
 }
 
 RECT GetClientArea(HWND window) {
@@ -130,7 +167,17 @@ void CKvHyperLink::DrawPiece(HDC dc, std::wstring_view text, HFONT font, RECT& a
     if (GetShownText() == m_link)
         format |= DT_NOPREFIX;
     const HGDIOBJ oldFont = SelectObject(dc, font);
-    DrawTextW(dc, text.data(), static_cast<int>(text.size()), &area, format | DT_WORDBREAK);
+    if (HasStyle(kPathEllipsis)) {
+        const std::wstring shown =
+            KvElidePath(text, GetClientArea(m_window).right, [dc](std::wstring_view piece) {
+                RECT measured{};
+                DrawPath(dc, piece, measured, true);
+                return static_cast<int>(measured.right);
+            });
+        DrawPath(dc, shown, area, format & DT_CALCRECT);
+    } else {
+        DrawTextW(dc, text.data(), static_cast<int>(text.size()), &area, format | DT_WORDBREAK);
+    }
     SelectObject(dc, oldFont);
 }
 

@@ -2,7 +2,7 @@
 // its threads, so the host keeps its own hooks and has nothing of ours to call after we are unloaded.
 #pragma once
 
-#include "platform/runtime/KvHandlerRecord.h"
+#include "zyv-lib/windows/KvHandlerRecord.h"
 
 #include <cstdint>
 

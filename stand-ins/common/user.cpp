@@ -9,9 +9,9 @@ namespace standin {
 namespace {
 
 constexpr DWORD kGlanceMilliseconds = 50;
-// Wine shows a new dialog before it raises it above the other windows of its process, on a busy machine
-// seconds later. Only a dialog that is still covered after this long is called covered.
-constexpr int kGlancesToComeForward = 200;
+// Wine shows a new dialog before it raises it above the other windows of its process, and on a busy machine
+// that may take long. A dialog that is still behind after this long is covered.
+constexpr DWORD kMillisecondsToComeForward = 60000;
 constexpr wchar_t kDialogClass[] = L"#32770";
 
 HWND NextChild(HWND dialog, const wchar_t* windowClass, HWND previous = nullptr) {
@@ -41,8 +41,9 @@ bool IsInFront(HWND dialog) {
 }
 
 std::string Read(HWND dialog) {
+    const DWORD start = GetTickCount();
     bool bInFront = IsInFront(dialog);
-    for (int glance = 0; glance < kGlancesToComeForward && !bInFront; ++glance) {
+    while (!bInFront && IsWindow(dialog) && GetTickCount() - start < kMillisecondsToComeForward) {
         Sleep(kGlanceMilliseconds);
         bInFront = IsInFront(dialog);
     }

@@ -31,12 +31,17 @@ def windows_path(path):
 
 
 class SupportDesk(HTTPServer):
-    """Serves while it is entered. `requests` holds "METHOD URL" texts, and `forms` each upload's parts."""
+    """Serves while it is entered. `requests` holds "METHOD URL" texts, and `forms` each upload's parts.
+    A function `during_upload` is called while an upload is under way, and the sender waits for it."""
 
-    def __init__(self, upload_status=200):
+    # An upload is held after this many bytes of its body, while `during_upload` runs.
+    HELD_AFTER = 32768
+
+    def __init__(self, upload_status=200, during_upload=None):
         super().__init__(("127.0.0.1", 0), Clerk)
         self.proxy = "%s:%d" % self.server_address
         self.upload_status = upload_status
+        self.during_upload = during_upload
         self.requests = []
         self.forms = []
 
@@ -55,7 +60,11 @@ class Clerk(BaseHTTPRequestHandler):
 
     def do_POST(self):
         head = f"Content-Type: {self.headers['Content-Type']}\r\n\r\n".encode()
-        body = self.rfile.read(int(self.headers["Content-Length"]))
+        length = int(self.headers["Content-Length"])
+        body = self.rfile.read(min(length, self.server.HELD_AFTER))
+        if self.server.during_upload:
+            self.server.during_upload()
+        body += self.rfile.read(length - len(body))
         form = email.message_from_bytes(head + body, policy=email.policy.HTTP)
         parts = {part.get_param("name", header="Content-Disposition"): part for part in form.iter_parts()}
         self.server.forms.append(parts)

@@ -1,4 +1,5 @@
 #include "error-report/KvErrorCatcher.h"
+#include "error-report/KvReportThread.h"
 #include "error-report/KvStackWalk.h"
 #include "platform/runtime/KvGuard.h"
 #include "tests/support/import-spy.h"
@@ -10,6 +11,8 @@
 #include <string>
 
 extern decltype(&GetProcAddress) g_getProcAddressSlot asm("__imp__GetProcAddress@8");
+extern decltype(&CreateThread) g_createThreadSlot asm("__imp__CreateThread@24");
+extern decltype(&CreateEventW) g_createEventSlot asm("__imp__CreateEventW@16");
 
 namespace {
 
@@ -91,4 +94,47 @@ TEST_CASE("a non-fatal assertion leaves a line in the log ring") {
     CHECK(LogRingEndsWith(L"ASSERT file:12 5 text\n"));
     CHECK(KvAssertHook("file", 13, 0, nullptr, false) == 1);
     CHECK(LogRingEndsWith(L"ASSERT file:13 0 \n"));
+}
+
+TEST_CASE("a structured exception is reported from a thread of its own, or else from the failing thread") {
+    static DWORD s_reportingThread;
+    static DWORD s_namedThread;
+    static DWORD s_lastError;
+    const auto work = [](EXCEPTION_POINTERS*, DWORD lastError) {
+        s_reportingThread = GetCurrentThreadId();
+        s_namedThread = KvGetFailingThreadId();
+        s_lastError = lastError;
+    };
+    SetLastError(ERROR_INVALID_DRIVE);
+    KvReportOnOwnThread(nullptr, work);
+    CHECK(s_reportingThread != GetCurrentThreadId());
+    CHECK(s_namedThread == GetCurrentThreadId());
+    CHECK(s_lastError == ERROR_INVALID_DRIVE);
+    CHECK(GetLastError() == ERROR_INVALID_DRIVE);
+    CHECK(KvGetFailingThreadId() == GetCurrentThreadId());
+
+    const CImportSpy<decltype(&CreateThread)> spy(
+        g_createThreadSlot,
+        [](SECURITY_ATTRIBUTES*, SIZE_T, LPTHREAD_START_ROUTINE, void*, DWORD, DWORD*) WINAPI -> HANDLE {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        });
+    SetLastError(ERROR_INVALID_DRIVE);
+    s_reportingThread = 0;
+    KvReportOnOwnThread(nullptr, work);
+    CHECK(s_reportingThread == GetCurrentThreadId());
+    CHECK(s_namedThread == GetCurrentThreadId());
+    CHECK(s_lastError == ERROR_INVALID_DRIVE);
+}
+
+TEST_CASE("without the events that the two threads share, the failing thread reports itself") {
+    static DWORD s_reportingThread;
+    const CImportSpy<decltype(&CreateEventW)> spy(
+        g_createEventSlot, [](SECURITY_ATTRIBUTES*, BOOL, BOOL, const wchar_t*) WINAPI -> HANDLE {
+            SetLastError(ERROR_NO_SYSTEM_RESOURCES);
+            return nullptr;
+        });
+    KvReportOnOwnThread(nullptr,
+                        [](EXCEPTION_POINTERS*, DWORD) { s_reportingThread = GetCurrentThreadId(); });
+    CHECK(s_reportingThread == GetCurrentThreadId());
 }

@@ -94,13 +94,19 @@ TEST_CASE("a message that nobody could see goes to the log, once that is open") 
     CHECK(log.find("too early") == std::string::npos);
 }
 
-TEST_CASE("a dump takes the first name that is free") {
+TEST_CASE("a dump and a zip take the first name that is free") {
     const CTempFolder temp;
     const SYSTEMTIME time{2012, 6, 1, 4, 9, 8, 7, 0};
     for (const wchar_t* name :
          {L"_kvd-20120604-090807.tmp", L"_kvd-20120604-090807-001.tmp", L"_kvd-20120604-090807-002.tmp"}) {
         const CZyvString chosen = KvChooseDumpPath((temp.Path() + L"\\").c_str(), time);
         CHECK(chosen == temp.Write(name, "").c_str());
+    }
+    for (const wchar_t* name : {L"_kvcrash-20120604-090807.zip", L"_kvcrash-20120604-090807-001.zip",
+                                L"_kvcrash-20120604-090807-002.zip"}) {
+        const CZyvString chosen = KvChooseZipName(temp.Path().c_str(), time);
+        CHECK(chosen == (L"\\" + std::wstring(name)).c_str());
+        temp.Write(name, "");
     }
 }
 

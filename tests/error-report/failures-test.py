@@ -17,15 +17,19 @@ ASSERTION = "Assertion failed: c=7 s=broken GetLastError=f\nFile: faulty, Line: 
 ABORTED = ["host: aborted"]
 DONE = ["host: call done", "host: fault 9", "host: fault 9"]
 FAILED = ["host: call failed", "host: fault 9", "host: fault 9"]
+ENDED = ["host: ended at the DLL's fault"]
+# Seconds: far more than a report with the answer "No" takes, far less than the suite's time-out.
+HANG = 90
+QUIT = "host: quit 3 waits"
 
 
 class Failure:
     """One run of the host, in a temporary folder of its own."""
 
-    def __init__(self, how, prepare=lambda folder: []):
+    def __init__(self, how, prepare=lambda folder: [], timeout=None):
         with tempfile.TemporaryDirectory() as name:
             folder = Path(name)
-            self.lines = run("faulty-host.exe", folder, how, *prepare(folder))
+            self.lines = run("faulty-host.exe", folder, how, *prepare(folder), timeout=timeout)
             self.files = {path.name: path.read_bytes() for path in sorted(folder.iterdir()) if path.is_file()}
             self.zips = [read_zip(path) for path in sorted(folder.glob("*.zip")) if path.is_file()]
         self.log = self.files.get("_kv.log", b"").decode()
@@ -85,10 +89,68 @@ class Failures(unittest.TestCase):
         self.assertEqual(failure.lines, [QUESTION, "host: fault 1", QUESTION, "host: fault 1"] + DONE)
         self.assertEqual(len([name for name in failure.files if name.startswith("_kvd-")]), 2)
 
+    def test_two_threads_that_fault_at_once_each_get_their_own_report(self):
+        failure = Failure("two-threads")
+        self.assertEqual(failure.lines, [QUESTION, QUESTION] + DONE)
+        self.assertEqual(len(failure.zips), 2)
+        for entries in failure.zips:
+            self.assertEqual(list(entries), ENTRIES)
+        dumps = [Minidump(entries["minidump.dmp"]) for entries in failure.zips]
+        self.assertCountEqual([dump.exception_code for dump in dumps], [0xE0000001, 0xE0000002])
+        self.assertTrue(all(dump.names_failing_thread for dump in dumps))
+
+    def test_a_stack_overflow_is_reported_and_then_ends_the_host(self):
+        failure = Failure("stack-overflow", timeout=HANG)
+        self.assertEqual(failure.lines, [QUESTION] + ENDED)
+        (entries,) = failure.zips
+        self.assertEqual(list(entries), ENTRIES)
+        dump = Minidump(entries["minidump.dmp"])
+        self.assertEqual(dump.failed_module, "kv-np-faulty.dll")
+        self.assertTrue(dump.names_failing_thread)
+
+    def test_a_fault_holding_the_heap_or_the_loader_or_a_lock_of_ours_never_hangs_the_process(self):
+        # Another thread in the loader, allocating, made most runs hang; each run here must end. So must a fault
+        # in the middle of a log line, which holds the lock that every report takes first.
+        runs = ["heap", "loader", "logging"] + ["heap-while-loading"] * 8
+        with ThreadPoolExecutor() as pool:
+            failures = list(pool.map(lambda how: Failure(how, timeout=HANG), runs))
+        for how, failure in zip(runs, failures):
+            with self.subTest(how):
+                self.assertIn(failure.lines, [ENDED, [QUESTION] + ENDED])
+
     def test_failures_inside_the_report_start_no_other(self):
         failure = Failure("during-report")
         self.assertCountEqual(failure.lines, [QUESTION, "dll: failed twice more"] + FAILED)
         self.assertEqual(failure.log.count("KvSetup command line"), 1)
+
+    def test_a_waiting_quit_lets_the_question_be_asked_and_waits_again_after_the_report(self):
+        for how, lines in [
+            ("quit-then-assertion", [QUESTION, "host: call failed", "host: fault 9", QUIT, "host: fault 9"]),
+            ("quit-then-fault", [QUESTION, "host: fault 1", "host: call done", "host: fault 9", QUIT, "host: fault 9"]),
+        ]:
+            with self.subTest(how):
+                failure = Failure(how)
+                self.assertEqual(failure.lines, lines)
+                self.assertEqual(len(failure.zips), 1)
+
+    def test_a_report_that_the_host_leaves_closes_its_windows_and_gives_back_the_quit_on_the_way_out(self):
+        failure = Failure("leave-during-report")
+        # The dialog may be gone before the user has seen it.
+        lines = [line for line in failure.lines if not line.startswith(QUESTION)]
+        self.assertEqual(lines, ["host: call left", "host: fault 9", QUIT, "host: fault 9"])
+        self.assertEqual(len(failure.zips), 1)
+
+    def test_a_report_left_by_a_fault_in_it_lets_the_next_report_run(self):
+        for how, lines in [
+            ("leave-report-then-fault", ["host: fault 2", "host: call done", "host: fault 9", QUIT, "host: fault 9"]),
+            ("fault-in-report-then-again", ["host: fault 1", "host: fault 2"] + DONE),
+        ]:
+            with self.subTest(how):
+                failure = Failure(how, timeout=HANG)
+                # The first dialog may be gone before the user has seen it; the second is answered.
+                self.assertEqual(failure.lines[failure.lines.index("host: fault 2") - 1], QUESTION)
+                self.assertEqual([line for line in failure.lines if line != QUESTION], lines)
+                self.assertEqual(len(failure.zips), 2)
 
     def test_a_known_cause_is_explained_in_place_of_a_report(self):
         others = "Exception in Kavitane caused by Others | You have "

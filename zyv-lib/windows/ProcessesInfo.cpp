@@ -3,10 +3,13 @@
 #include "zyv-lib/portable/diag/zyv-assert.h"
 #include "zyv-lib/portable/diag/zyv-log-ring.h"
 #include "zyv-lib/portable/io/zyv-path.h"
+#include "zyv-lib/windows/KvHandlerRecord.h"
 #include "zyv-lib/windows/ZyvHolders.h"
 #include "zyv-lib/windows/ZyvVersion.h"
 
 #include <tlhelp32.h>
+
+#include <csetjmp>
 
 namespace {
 
@@ -98,23 +101,50 @@ private:
     CZyvHandle m_processSnapshot;
 };
 
+void ListAll(CZyvString& text, const ListStyle& style) {
+    CZyvProcessesInfo info;
+    if (!info.IsAvailable()) {
+        text = L"KvGetProcessAndModuleList: cannot init process info!!!\r\n";
+        return;
+    }
+    const CZyvString processes = info.ListProcesses(style);
+    const CZyvString modules = info.ListModules(style);
+    text.Format(L"*Modules*:%s%s%s*Processes*:%s%s%s", style.separator, modules.GetString(), style.separator,
+                style.separator, processes.GetString(), style.separator);
+}
+
+// Brings a fault inside the walk back to where the walk began, as __except would. The frames in between are
+// left without their destructors: what they held is lost, in a process that is damaged already.
+class CWalkRecovery : CKvHandlerRecord {
+public:
+    CWalkRecovery() : CKvHandlerRecord(Resume) {}
+
+    std::jmp_buf m_resume;
+
+private:
+    static EXCEPTION_DISPOSITION Resume(EXCEPTION_RECORD* exception, void* record, CONTEXT*, void*) {
+        if (exception->ExceptionFlags & EXCEPTION_UNWIND)
+            return ExceptionContinueSearch;
+        std::longjmp(static_cast<CWalkRecovery*>(record)->m_resume, 1);
+    }
+};
+
+void SayCoreDump(CZyvString& text) {
+    ZyvLogMessage(L"!EX GPML\n", L"!!KvGetProcessAndModuleList: COREDUMP!!!\n");
+    text = L"KvGetProcessAndModuleList: coredump!!!\r\n";
+}
+
 } // namespace
 
 void KvGetProcessAndModuleList(CZyvString& text, bool bWithVersions, bool bReplaceBlanks,
                                const wchar_t* separator) {
+    const ListStyle style{bWithVersions, bReplaceBlanks, separator ? separator : L"\n"};
+    CWalkRecovery recovery;
+    if (setjmp(recovery.m_resume) != 0)
+        return SayCoreDump(text);
     try {
-        CZyvProcessesInfo info;
-        if (!info.IsAvailable()) {
-            text = L"KvGetProcessAndModuleList: cannot init process info!!!\r\n";
-            return;
-        }
-        const ListStyle style{bWithVersions, bReplaceBlanks, separator ? separator : L"\n"};
-        const CZyvString processes = info.ListProcesses(style);
-        const CZyvString modules = info.ListModules(style);
-        text.Format(L"*Modules*:%s%s%s*Processes*:%s%s%s", style.separator, modules.GetString(),
-                    style.separator, style.separator, processes.GetString(), style.separator);
+        ListAll(text, style);
     } catch (...) {
-        ZyvLogMessage(L"!EX GPML\n", L"!!KvGetProcessAndModuleList: COREDUMP!!!\n");
-        text = L"KvGetProcessAndModuleList: coredump!!!\r\n";
+        SayCoreDump(text);
     }
 }

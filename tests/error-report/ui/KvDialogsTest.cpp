@@ -134,10 +134,30 @@ TEST_CASE("the crash dialog gives the answer and the last state of its check box
             c.close(window);
         };
         CHECK(Play(dialog, user) == c.result);
+        CHECK(dialog.GetAnswer() == c.result);
         CHECK(dialog.ShouldOpenTicket() == !c.bUncheck);
     }
     CHECK_FALSE(FindOwnWindow(WC_DIALOG));
     CHECK_FALSE(FindOwnWindow(TOOLTIPS_CLASSW));
+}
+
+TEST_CASE("a crash dialog that ends other than by the user's answer answers No") {
+    const struct {
+        const char* name;
+        void (*end)(HWND);
+    } cases[] = {
+        {"a waiting WM_QUIT", [](HWND) { PostQuitMessage(1); }},
+        {"EndDialog with Yes", [](HWND w) { EndDialog(w, CKvCrashDialog::kYes); }},
+    };
+    for (const auto& c : cases) {
+        INFO(std::string(c.name));
+        CKvCrashDialog dialog(kZipPath);
+        Play(dialog, c.end);
+        CHECK(dialog.GetAnswer() == CKvCrashDialog::kNo);
+        MSG quit;
+        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+    CHECK_FALSE(FindOwnWindow(WC_DIALOG));
 }
 
 TEST_CASE("the crash dialog is marked, topmost and centred, and shows its texts whole") {

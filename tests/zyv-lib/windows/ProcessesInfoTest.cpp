@@ -1,12 +1,44 @@
 #include "zyv-lib/windows/ProcessesInfo.h"
 
+#include "tests/support/import-spy.h"
 #include "tests/support/temp-folder.h"
 #include "tests/zyv-lib/windows/fixtures/FixturePath.h"
+#include "zyv-lib/portable/diag/zyv-log-ring.h"
 #include "zyv-lib/windows/ZyvHolders.h"
 
 #include <doctest/doctest.h>
 
+#include <string>
+
+extern decltype(&GetProcAddress) g_getProcAddressSlot asm("__imp__GetProcAddress@8");
+
 namespace {
+
+BOOL WINAPI FaultInWalk(HANDLE, void*) {
+    *static_cast<volatile int*>(nullptr) = 0;
+    return FALSE;
+}
+
+BOOL WINAPI ThrowInWalk(HANDLE, void*) {
+    throw 1;
+}
+
+// Every Tool Help function that the walk looks up is `step`.
+CZyvString ListWith(BOOL(WINAPI* step)(HANDLE, void*)) {
+    static BOOL(WINAPI * s_step)(HANDLE, void*);
+    static decltype(&GetProcAddress) s_lookUp;
+    s_step = step;
+    s_lookUp = g_getProcAddressSlot;
+    const CImportSpy<decltype(&GetProcAddress)> spy(
+        g_getProcAddressSlot, [](HMODULE module, LPCSTR name) WINAPI {
+            if (std::string_view(name).ends_with("32FirstW"))
+                return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(s_step));
+            return s_lookUp(module, name);
+        });
+    CZyvString text;
+    KvGetProcessAndModuleList(text, false, false, nullptr);
+    return text;
+}
 
 // A process of the given name that never starts to run.
 class CIdleProcess {
@@ -62,4 +94,14 @@ TEST_CASE("only the system's own spelling of System is left out") {
     };
     CHECK_FALSE(isListed(L"a\\System"));
     CHECK(isListed(L"b\\system"));
+}
+
+TEST_CASE("a fault or an exception inside the walk is caught and described") {
+    for (const auto step : {FaultInWalk, ThrowInWalk}) {
+        CHECK(ListWith(step) == L"KvGetProcessAndModuleList: coredump!!!\r\n");
+        std::wstring ring(kZyvLogRingSize, 0);
+        ring.resize(ZyvGetLogRing(ring.data(), kZyvLogRingSize));
+        CHECK(ring.ends_with(L"!EX GPML\n"));
+    }
+    CHECK(ListWith([](HANDLE, void*) WINAPI { return FALSE; }) == L"*Modules*:\n\n*Processes*:\n\n");
 }

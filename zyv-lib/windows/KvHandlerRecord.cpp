@@ -1,4 +1,4 @@
-#include "platform/runtime/KvHandlerRecord.h"
+#include "zyv-lib/windows/KvHandlerRecord.h"
 
 #include <cstddef>
 

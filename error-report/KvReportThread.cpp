@@ -1,0 +1,215 @@
+#include "error-report/KvReportThread.h"
+
+#include "zyv-lib/portable/diag/zyv-log-ring.h"
+#include "zyv-lib/portable/util/zyv-tls.h"
+#include "zyv-lib/windows/KvHandlerRecord.h"
+#include "zyv-lib/windows/ZyvHolders.h"
+
+#include <atomic>
+#include <csetjmp>
+#include <new>
+
+namespace {
+
+// Long enough for a busy machine to start a thread, short enough for a user to wait.
+constexpr DWORD kStartMilliseconds = 10000;
+constexpr SIZE_T kReportStackSize = 1 << 20;
+// Enough for the heap to make a thread's block of slots.
+constexpr SIZE_T kRoomToAllocate = 64 * 1024;
+// Where the report's duplicate filter keeps a thread's last reported fault.
+constexpr int kLastFaultSlot = 20;
+constexpr DWORD kHoldModule = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS;
+
+enum class EState : LONG { kStarting, kRunning, kAbandoned };
+
+CZyvStaticCritSec g_reportTurn;
+// Of the report that has the turn.
+constinit std::atomic<DWORD> g_nReportThread = 0;
+constinit std::atomic<DWORD> g_nFailingThread = 0;
+
+// What the two threads share. It lives outside the heap, which may be what is broken, and outside the
+// failing thread's stack, which that thread leaves when it gives up waiting. The last of the two frees it.
+struct Handoff {
+    EXCEPTION_POINTERS* pointers = nullptr;
+    KvReportWork work = nullptr;
+    DWORD lastError = 0;
+    DWORD failingThread = 0;
+    void* lastFault = nullptr; // the failing thread's record of its last reported fault, in and out
+    bool bLeft = false;        // the report was left at a fault inside it, perhaps inside the heap
+    std::atomic<EState> state = EState::kStarting;
+    std::atomic<LONG> users = 2;
+    CZyvHandle started{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    CZyvHandle failed{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+};
+
+void Release(Handoff* handoff) {
+    if (--handoff->users > 0)
+        return;
+    handoff->~Handoff();
+    VirtualFree(handoff, 0, MEM_RELEASE);
+}
+
+// Null without the memory or the events: a wait for a missing event would end at once.
+Handoff* NewHandoff() {
+    void* memory = VirtualAlloc(nullptr, sizeof(Handoff), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!memory)
+        return nullptr;
+    auto* const handoff = new (memory) Handoff;
+    if (handoff->started && handoff->failed)
+        return handoff;
+    handoff->users = 1;
+    Release(handoff);
+    return nullptr;
+}
+
+// Reading the slot must not make the thread's block, which would take memory from the heap.
+bool HasSlotBlock() {
+    return TlsGetValue(static_cast<DWORD>(g_nZyvTlsIndex)) != nullptr;
+}
+
+// What is left of the calling thread's stack, down to the end of its reservation.
+SIZE_T GetStackRoom() {
+    MEMORY_BASIC_INFORMATION stack;
+    if (!VirtualQuery(&stack, &stack, sizeof stack))
+        return 0;
+    return reinterpret_cast<const char*>(&stack) - static_cast<const char*>(stack.AllocationBase);
+}
+
+// A fault that the report does not handle itself ends the report, not the process: the stack is unwound
+// to here, which closes the report's windows and gives up its turn, and the thread ends. Should the unwind
+// fault too, the failing thread is told, and this thread never runs again.
+class CReportGuard : CKvHandlerRecord {
+public:
+    explicit CReportGuard(Handoff& handoff) : CKvHandlerRecord(Stop), m_handoff(handoff) {}
+
+    std::jmp_buf m_resume;
+
+private:
+    static EXCEPTION_DISPOSITION Stop(EXCEPTION_RECORD* exception, void* record, CONTEXT*, void*) {
+        if (exception->ExceptionFlags & EXCEPTION_UNWIND)
+            return ExceptionContinueSearch;
+        auto* const guard = static_cast<CReportGuard*>(record);
+        if (!guard->m_bLeaving) {
+            guard->m_bLeaving = true;
+            std::longjmp(guard->m_resume, 1);
+        }
+        SetEvent(guard->m_handoff.failed.Get());
+        for (;;)
+            Sleep(INFINITE);
+    }
+
+    Handoff& m_handoff;
+    volatile bool m_bLeaving = false;
+};
+
+// The heap, the loader lock and the log ring's lock, which every report needs, are free: this thread took
+// each. The failing thread may hold any of them, for good.
+HMODULE TakeLocksAndModule() {
+    const HANDLE heap = GetProcessHeap();
+    HeapFree(heap, 0, HeapAlloc(heap, 0, sizeof(Handoff)));
+    wchar_t newest;
+    ZyvGetLogRing(&newest, 1);
+    HMODULE module = nullptr;
+    GetModuleHandleExW(kHoldModule, reinterpret_cast<const wchar_t*>(&g_nReportThread), &module);
+    return module;
+}
+
+// Its own frame, for the record of the turn.
+[[gnu::noinline]] void RunInTurn(Handoff& handoff) {
+    const CKvReportTurn turn;
+    g_nFailingThread = handoff.failingThread;
+    g_nReportThread = GetCurrentThreadId();
+    handoff.work(handoff.pointers, handoff.lastError);
+}
+
+void RunReport(Handoff& handoff) {
+    CReportGuard guard(handoff);
+    if (setjmp(guard.m_resume) == 0) {
+        g_zyvTlsSlots.SetSlot(kLastFaultSlot, handoff.lastFault);
+        RunInTurn(handoff);
+    } else {
+        handoff.bLeft = true;
+    }
+    // Also when the report was left: the next guard out must not report the same fault again.
+    handoff.lastFault = g_zyvTlsSlots.GetSlot(kLastFaultSlot);
+    DWORD self = GetCurrentThreadId();
+    g_nReportThread.compare_exchange_strong(self, 0);
+}
+
+DWORD WINAPI ReportThread(void* parameter) {
+    auto* const handoff = static_cast<Handoff*>(parameter);
+    // The module stays loaded until this thread has left it, even when the host frees it at once.
+    const HMODULE module = TakeLocksAndModule();
+    EState expected = EState::kStarting;
+    if (handoff->state.compare_exchange_strong(expected, EState::kRunning)) {
+        SetEvent(handoff->started.Get());
+        RunReport(*handoff);
+    }
+    Release(handoff);
+    FreeLibraryAndExitThread(module, 0);
+}
+
+// False when the report's thread did not get the locks in time, and will not report.
+bool WaitForStart(Handoff& handoff, HANDLE thread) {
+    const HANDLE events[] = {handoff.started.Get(), thread};
+    if (WaitForMultipleObjects(2, events, FALSE, kStartMilliseconds) != WAIT_TIMEOUT)
+        return true;
+    EState expected = EState::kStarting;
+    return !handoff.state.compare_exchange_strong(expected, EState::kAbandoned);
+}
+
+// False when there is no thread to hand the report to.
+bool HandOff(Handoff& handoff) {
+    const CZyvHandle thread(CreateThread(nullptr, kReportStackSize, ReportThread, &handoff,
+                                         STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!thread) {
+        --handoff.users;
+        return false;
+    }
+    if (WaitForStart(handoff, thread.Get())) {
+        const HANDLE ends[] = {thread.Get(), handoff.failed.Get()};
+        WaitForMultipleObjects(2, ends, FALSE, INFINITE);
+    }
+    return true;
+}
+
+} // namespace
+
+void KvReportOnOwnThread(EXCEPTION_POINTERS* pointers, KvReportWork work) {
+    const DWORD lastError = GetLastError();
+    Handoff* const handoff = NewHandoff();
+    if (!handoff)
+        return work(pointers, lastError); // as good as it gets when memory or handles have run out
+    handoff->pointers = pointers;
+    handoff->work = work;
+    handoff->lastError = lastError;
+    handoff->failingThread = GetCurrentThreadId();
+    handoff->lastFault = HasSlotBlock() ? g_zyvTlsSlots.GetSlot(kLastFaultSlot) : nullptr;
+    void* const lastFault = handoff->lastFault;
+
+    if (!HandOff(*handoff)) {
+        Release(handoff);
+        return work(pointers, lastError);
+    }
+    // Only a report that ran changes the record. The heap works when the report finished, but the stack may
+    // still be short.
+    if (handoff->state == EState::kRunning && handoff->lastFault != lastFault &&
+        (HasSlotBlock() || (!handoff->bLeft && GetStackRoom() >= kRoomToAllocate)))
+        g_zyvTlsSlots.SetSlot(kLastFaultSlot, handoff->lastFault);
+    Release(handoff);
+    SetLastError(lastError);
+}
+
+CKvReportTurn::CKvReportTurn() : CKvHandlerRecord(OnUnwind) {
+    m_lock.emplace(g_reportTurn);
+}
+
+EXCEPTION_DISPOSITION CKvReportTurn::OnUnwind(EXCEPTION_RECORD* exception, void* record, CONTEXT*, void*) {
+    if (exception->ExceptionFlags & EXCEPTION_UNWIND)
+        static_cast<CKvReportTurn*>(static_cast<CKvHandlerRecord*>(record))->m_lock.reset();
+    return ExceptionContinueSearch;
+}
+
+DWORD KvGetFailingThreadId() {
+    return g_nReportThread == GetCurrentThreadId() ? g_nFailingThread.load() : GetCurrentThreadId();
+}
