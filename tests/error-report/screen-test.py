@@ -75,16 +75,23 @@ class Screen(unittest.TestCase):
         """Once the sender has gone on and the body is in, before the answer."""
         self.look_at_progress_window("on screen again")
 
-    def look_at_progress_window(self, fact):
+    def look_at_progress_window(self, fact, screen="progress-during-upload"):
         """The window's text on the screen against a copy painted elsewhere."""
         with ShownUi(3, "beside") as ui:
             self.sending["text"] = ui.facts.get("text")
             shown, reference = (parse_rect(ui.facts.get(name, "0 0 0 0")) for name in ["shown", "reference"])
             alike = lambda shot: shown[2] > 0 and shot.crop(shown) == shot.crop(reference)
             shot = wait_for_screen(alike)
-            ui.keep_screen("progress-during-upload")
+            ui.keep_screen(screen)
             self.sending[fact] = alike(shot)
         self.shown, self.painted = shown, shot.crop(shown)
+
+    def test_a_step_is_on_the_screen_while_the_thread_works_on(self):
+        self.sending = {}
+        with ShownUi(1, "steps", "Kavitane Crash", NAME):
+            self.look_at_progress_window("on screen", "progress-step")
+        self.assertEqual(self.sending["text"], NAME)
+        self.assertTrue(self.sending["on screen"], "the screen does not show the last step")
 
     def test_a_long_path_keeps_its_file_name_in_sight(self):
         with ShownUi(1, "question", NAME) as ui:
