@@ -4,6 +4,8 @@
 
 #include <oleauto.h>
 
+#include <utility>
+
 CKvComModule g_comModule;
 
 void CKvComModule::Term(bool bProcessEnds) {
@@ -79,4 +81,9 @@ CKvActivationScope::~CKvActivationScope() {
     if (m_bActivated)
         DeactivateActCtx(0, m_cookie);
     SetLastError(error);
+}
+
+void CKvActivationScope::EndEarly() {
+    if (std::exchange(m_bActivated, false))
+        DeactivateActCtx(DEACTIVATE_ACTCTX_FLAG_FORCE_EARLY_DEACTIVATION, m_cookie);
 }

@@ -59,6 +59,10 @@ public:
     CKvActivationScope& operator=(const CKvActivationScope&) = delete;
     ~CKvActivationScope();
 
+    // Ends the activation at once, with every one begun after it and not yet ended, as a stack unwound past
+    // them leaves them. The end of the object then does nothing.
+    void EndEarly();
+
 private:
     ULONG_PTR m_cookie = 0;
     bool m_bActivated = false;

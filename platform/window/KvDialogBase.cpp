@@ -1,8 +1,30 @@
 #include "platform/window/KvDialogBase.h"
 
 #include "platform/com/KvComModule.h"
+#include "platform/runtime/KvHandlerRecord.h"
 
 #include <windowsx.h>
+
+namespace {
+
+// The module's activation context for a modal run. A handler further out that unwinds the stack from inside
+// one of the run's messages skips every destructor: then this record ends the activation, which would stay
+// on the thread and outlive this DLL. A local variable, as its base says.
+class CRunActivation : CKvHandlerRecord {
+public:
+    CRunActivation() : CKvHandlerRecord(OnUnwind) {}
+
+private:
+    static EXCEPTION_DISPOSITION OnUnwind(EXCEPTION_RECORD* exception, void* record, CONTEXT*, void*) {
+        if (exception->ExceptionFlags & EXCEPTION_UNWIND)
+            static_cast<CRunActivation*>(static_cast<CKvHandlerRecord*>(record))->m_activation.EndEarly();
+        return ExceptionContinueSearch;
+    }
+
+    CKvActivationScope m_activation;
+};
+
+} // namespace
 
 CKvDialogBase::~CKvDialogBase() {
     // The derived object is gone already, and must get no more messages.
@@ -17,7 +39,7 @@ bool CKvDialogBase::DestroyWindow() {
 
 INT_PTR CKvDialogBase::RunModal(const DLGTEMPLATE* layout, HWND parent, LPARAM parameter) {
     m_run = {.parameter = parameter, .bModal = true};
-    const CKvActivationScope activation;
+    const CRunActivation activation;
     const INT_PTR result = DialogBoxIndirectParamW(g_comModule.GetInstance(), layout, parent, GetDialogProc(),
                                                    reinterpret_cast<LPARAM>(this));
     RethrowCaught();

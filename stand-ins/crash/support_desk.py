@@ -32,16 +32,18 @@ def windows_path(path):
 
 class SupportDesk(HTTPServer):
     """Serves while it is entered. `requests` holds "METHOD URL" texts, and `forms` each upload's parts.
-    A function `during_upload` is called while an upload is under way, and the sender waits for it."""
+    A function `during_upload` is called while an upload is under way, and `once_uploaded` when its body is in,
+    before the answer; the sender waits for each."""
 
     # An upload is held after this many bytes of its body, while `during_upload` runs.
     HELD_AFTER = 32768
 
-    def __init__(self, upload_status=200, during_upload=None):
+    def __init__(self, upload_status=200, during_upload=None, once_uploaded=None):
         super().__init__(("127.0.0.1", 0), Clerk)
         self.proxy = "%s:%d" % self.server_address
         self.upload_status = upload_status
         self.during_upload = during_upload
+        self.once_uploaded = once_uploaded
         self.requests = []
         self.forms = []
 
@@ -65,6 +67,8 @@ class Clerk(BaseHTTPRequestHandler):
         if self.server.during_upload:
             self.server.during_upload()
         body += self.rfile.read(length - len(body))
+        if self.server.once_uploaded:
+            self.server.once_uploaded()
         form = email.message_from_bytes(head + body, policy=email.policy.HTTP)
         parts = {part.get_param("name", header="Content-Disposition"): part for part in form.iter_parts()}
         self.server.forms.append(parts)
