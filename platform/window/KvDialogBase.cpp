@@ -1,7 +1,7 @@
 #include "platform/window/KvDialogBase.h"
 
 #include "platform/com/KvComModule.h"
-#include "platform/runtime/KvHandlerRecord.h"
+#include "zyv-lib/windows/KvHandlerRecord.h"
 
 #include <windowsx.h>
 
