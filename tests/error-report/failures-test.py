@@ -152,6 +152,18 @@ class Failures(unittest.TestCase):
                 self.assertEqual([line for line in failure.lines if line != QUESTION], lines)
                 self.assertEqual(len(failure.zips), 2)
 
+    def test_a_report_that_waits_for_the_user_lets_another_thread_report_after_it(self):
+        runs = ["assertion-while-fault-is-reported", "fault-while-assertion-is-reported"]
+        with ThreadPoolExecutor() as pool:
+            failures = list(pool.map(lambda how: Failure(how, timeout=HANG), runs))
+        for how, failure in zip(runs, failures):
+            with self.subTest(how):
+                self.assertEqual(failure.lines, [QUESTION, QUESTION] + DONE)
+                self.assertEqual(len(failure.zips), 2)
+                self.assertEqual(failure.log.count(f"{SEPARATOR}{ASSERTION}\r\nThe dump file"), 1)
+                dumps = [Minidump(entries["minidump.dmp"]) for entries in failure.zips]
+                self.assertTrue(all(dump.names_failing_thread for dump in dumps))
+
     def test_a_known_cause_is_explained_in_place_of_a_report(self):
         others = "Exception in Kavitane caused by Others | You have "
         nameless = "Assertion failed: c=0 s=-null- GetLastError=8\nFile: -no-file-, Line: 1"
