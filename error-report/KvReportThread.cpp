@@ -35,6 +35,8 @@ struct Handoff {
     DWORD lastError = 0;
     DWORD failingThread = 0;
     void* lastFault = nullptr; // the failing thread's record of its last reported fault, in and out
+    bool bHasSlots = false;    // the failing thread has its block of slots
+    void** slots = nullptr;    // else one made for it, holding the record, when the report changed it
     bool bLeft = false;        // the report was left at a fault inside it, perhaps inside the heap
     std::atomic<EState> state = EState::kStarting;
     std::atomic<LONG> users = 2;
@@ -131,7 +133,13 @@ void RunReport(Handoff& handoff) {
         handoff.bLeft = true;
     }
     // Also when the report was left: the next guard out must not report the same fault again.
+    void* const lastFault = handoff.lastFault;
     handoff.lastFault = g_zyvTlsSlots.GetSlot(kLastFaultSlot);
+    // The failing thread may have too little stack to make its block; the heap works here, unless the report
+    // was left.
+    if (!handoff.bHasSlots && !handoff.bLeft && handoff.lastFault != lastFault &&
+        (handoff.slots = g_zyvTlsSlots.NewBlock()))
+        handoff.slots[kLastFaultSlot] = handoff.lastFault;
     DWORD self = GetCurrentThreadId();
     g_nReportThread.compare_exchange_strong(self, 0);
 }
@@ -184,7 +192,8 @@ void KvReportOnOwnThread(EXCEPTION_POINTERS* pointers, KvReportWork work) {
     handoff->work = work;
     handoff->lastError = lastError;
     handoff->failingThread = GetCurrentThreadId();
-    handoff->lastFault = HasSlotBlock() ? g_zyvTlsSlots.GetSlot(kLastFaultSlot) : nullptr;
+    handoff->bHasSlots = HasSlotBlock();
+    handoff->lastFault = handoff->bHasSlots ? g_zyvTlsSlots.GetSlot(kLastFaultSlot) : nullptr;
     void* const lastFault = handoff->lastFault;
 
     if (!HandOff(*handoff)) {
@@ -193,9 +202,12 @@ void KvReportOnOwnThread(EXCEPTION_POINTERS* pointers, KvReportWork work) {
     }
     // Only a report that ran changes the record. The heap works when the report finished, but the stack may
     // still be short.
-    if (handoff->state == EState::kRunning && handoff->lastFault != lastFault &&
-        (HasSlotBlock() || (!handoff->bLeft && GetStackRoom() >= kRoomToAllocate)))
-        g_zyvTlsSlots.SetSlot(kLastFaultSlot, handoff->lastFault);
+    if (handoff->state == EState::kRunning && handoff->lastFault != lastFault) {
+        if (handoff->slots && !HasSlotBlock())
+            g_zyvTlsSlots.AdoptBlock(handoff->slots);
+        else if (HasSlotBlock() || (!handoff->bLeft && GetStackRoom() >= kRoomToAllocate))
+            g_zyvTlsSlots.SetSlot(kLastFaultSlot, handoff->lastFault);
+    }
     Release(handoff);
     SetLastError(lastError);
 }

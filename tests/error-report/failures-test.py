@@ -108,6 +108,11 @@ class Failures(unittest.TestCase):
         self.assertEqual(dump.failed_module, "kv-np-faulty.dll")
         self.assertTrue(dump.names_failing_thread)
 
+    def test_a_stack_overflow_that_passes_two_guards_is_reported_once(self):
+        failure = Failure("stack-overflow-in-two-guards", timeout=HANG)
+        self.assertEqual(failure.lines, [QUESTION] + ENDED)
+        self.assertEqual(len(failure.zips), 1)
+
     def test_a_fault_holding_the_heap_or_the_loader_or_a_lock_of_ours_never_hangs_the_process(self):
         # Another thread in the loader, allocating, made most runs hang; each run here must end. So must a fault
         # in the middle of a log line, which holds the lock that every report takes first.
