@@ -145,6 +145,11 @@ class Failures(unittest.TestCase):
         self.assertEqual(lines, ["host: call left", "host: fault 9", QUIT, "host: fault 9"])
         self.assertEqual(len(failure.zips), 1)
 
+    def test_a_report_that_could_not_begin_leaves_nothing_running_in_the_dll_that_the_host_lets_go(self):
+        failure = Failure("leave-holding-loader", timeout=HANG)
+        self.assertEqual(failure.lines, ["host: call left", "host: fault 9", "host: fault 9"])
+        self.assertEqual(failure.zips, [])
+
     def test_a_report_left_by_a_fault_in_it_lets_the_next_report_run(self):
         for how, lines in [
             ("leave-report-then-fault", ["host: fault 2", "host: call done", "host: fault 9", QUIT, "host: fault 9"]),
