@@ -35,7 +35,10 @@ struct Handoff {
     DWORD lastError = 0;
     DWORD failingThread = 0;
     void* lastFault = nullptr; // the failing thread's record of its last reported fault, in and out
+    bool bHasSlots = false;    // the failing thread has its block of slots
+    void** slots = nullptr;    // else one made for it, holding the record, when the report changed it
     bool bLeft = false;        // the report was left at a fault inside it, perhaps inside the heap
+    HMODULE module = nullptr;  // a reference on our DLL that the failing thread took for the report's thread
     std::atomic<EState> state = EState::kStarting;
     std::atomic<LONG> users = 2;
     CZyvHandle started{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
@@ -102,16 +105,43 @@ private:
     volatile bool m_bLeaving = false;
 };
 
+HMODULE HoldModule() {
+    HMODULE module = nullptr;
+    GetModuleHandleExW(kHoldModule, reinterpret_cast<const wchar_t*>(&g_nReportThread), &module);
+    return module;
+}
+
+// The loader's own lock, looked up while the DLL loads: looking it up later would need that lock.
+using LockLoader = LONG(WINAPI*)(ULONG flags, ULONG* disposition, ULONG_PTR* cookie);
+using UnlockLoader = LONG(WINAPI*)(ULONG flags, ULONG_PTR cookie);
+constexpr ULONG kTryOnly = 2;
+constexpr ULONG kLockTaken = 1;
+const HMODULE g_ntdll = GetModuleHandleW(L"ntdll.dll");
+const LockLoader g_lockLoader = ZyvGetProc<LockLoader>(g_ntdll, "LdrLockLoaderLock");
+const UnlockLoader g_unlockLoader = ZyvGetProc<UnlockLoader>(g_ntdll, "LdrUnlockLoaderLock");
+
+// Null when the loader's lock is taken by another thread. The report's thread runs our code before it can
+// take a reference itself; should the failing thread give up waiting and the host let our DLL go meanwhile,
+// that code would be gone.
+HMODULE TryHoldModule() {
+    ULONG disposition = 0;
+    ULONG_PTR cookie = 0;
+    if (!g_lockLoader || !g_unlockLoader || g_lockLoader(kTryOnly, &disposition, &cookie) != 0 ||
+        disposition != kLockTaken)
+        return nullptr;
+    const HMODULE module = HoldModule();
+    g_unlockLoader(0, cookie);
+    return module;
+}
+
 // The heap, the loader lock and the log ring's lock, which every report needs, are free: this thread took
 // each. The failing thread may hold any of them, for good.
-HMODULE TakeLocksAndModule() {
+HMODULE TakeLocksAndModule(HMODULE held) {
     const HANDLE heap = GetProcessHeap();
     HeapFree(heap, 0, HeapAlloc(heap, 0, sizeof(Handoff)));
     wchar_t newest;
     ZyvGetLogRing(&newest, 1);
-    HMODULE module = nullptr;
-    GetModuleHandleExW(kHoldModule, reinterpret_cast<const wchar_t*>(&g_nReportThread), &module);
-    return module;
+    return held ? held : HoldModule();
 }
 
 // Its own frame, for the record of the turn.
@@ -131,7 +161,13 @@ void RunReport(Handoff& handoff) {
         handoff.bLeft = true;
     }
     // Also when the report was left: the next guard out must not report the same fault again.
+    void* const lastFault = handoff.lastFault;
     handoff.lastFault = g_zyvTlsSlots.GetSlot(kLastFaultSlot);
+    // The failing thread may have too little stack to make its block; the heap works here, unless the report
+    // was left.
+    if (!handoff.bHasSlots && !handoff.bLeft && handoff.lastFault != lastFault &&
+        (handoff.slots = g_zyvTlsSlots.NewBlock()))
+        handoff.slots[kLastFaultSlot] = handoff.lastFault;
     DWORD self = GetCurrentThreadId();
     g_nReportThread.compare_exchange_strong(self, 0);
 }
@@ -139,7 +175,7 @@ void RunReport(Handoff& handoff) {
 DWORD WINAPI ReportThread(void* parameter) {
     auto* const handoff = static_cast<Handoff*>(parameter);
     // The module stays loaded until this thread has left it, even when the host frees it at once.
-    const HMODULE module = TakeLocksAndModule();
+    const HMODULE module = TakeLocksAndModule(handoff->module);
     EState expected = EState::kStarting;
     if (handoff->state.compare_exchange_strong(expected, EState::kRunning)) {
         SetEvent(handoff->started.Get());
@@ -184,18 +220,25 @@ void KvReportOnOwnThread(EXCEPTION_POINTERS* pointers, KvReportWork work) {
     handoff->work = work;
     handoff->lastError = lastError;
     handoff->failingThread = GetCurrentThreadId();
-    handoff->lastFault = HasSlotBlock() ? g_zyvTlsSlots.GetSlot(kLastFaultSlot) : nullptr;
+    handoff->bHasSlots = HasSlotBlock();
+    handoff->lastFault = handoff->bHasSlots ? g_zyvTlsSlots.GetSlot(kLastFaultSlot) : nullptr;
     void* const lastFault = handoff->lastFault;
+    handoff->module = TryHoldModule();
 
     if (!HandOff(*handoff)) {
+        if (handoff->module)
+            FreeLibrary(handoff->module);
         Release(handoff);
         return work(pointers, lastError);
     }
     // Only a report that ran changes the record. The heap works when the report finished, but the stack may
     // still be short.
-    if (handoff->state == EState::kRunning && handoff->lastFault != lastFault &&
-        (HasSlotBlock() || (!handoff->bLeft && GetStackRoom() >= kRoomToAllocate)))
-        g_zyvTlsSlots.SetSlot(kLastFaultSlot, handoff->lastFault);
+    if (handoff->state == EState::kRunning && handoff->lastFault != lastFault) {
+        if (handoff->slots && !HasSlotBlock())
+            g_zyvTlsSlots.AdoptBlock(handoff->slots);
+        else if (HasSlotBlock() || (!handoff->bLeft && GetStackRoom() >= kRoomToAllocate))
+            g_zyvTlsSlots.SetSlot(kLastFaultSlot, handoff->lastFault);
+    }
     Release(handoff);
     SetLastError(lastError);
 }

@@ -108,6 +108,11 @@ class Failures(unittest.TestCase):
         self.assertEqual(dump.failed_module, "kv-np-faulty.dll")
         self.assertTrue(dump.names_failing_thread)
 
+    def test_a_stack_overflow_that_passes_two_guards_is_reported_once(self):
+        failure = Failure("stack-overflow-in-two-guards", timeout=HANG)
+        self.assertEqual(failure.lines, [QUESTION] + ENDED)
+        self.assertEqual(len(failure.zips), 1)
+
     def test_a_fault_holding_the_heap_or_the_loader_or_a_lock_of_ours_never_hangs_the_process(self):
         # Another thread in the loader, allocating, made most runs hang; each run here must end. So must a fault
         # in the middle of a log line, which holds the lock that every report takes first.
@@ -140,6 +145,11 @@ class Failures(unittest.TestCase):
         self.assertEqual(lines, ["host: call left", "host: fault 9", QUIT, "host: fault 9"])
         self.assertEqual(len(failure.zips), 1)
 
+    def test_a_report_that_could_not_begin_leaves_nothing_running_in_the_dll_that_the_host_lets_go(self):
+        failure = Failure("leave-holding-loader", timeout=HANG)
+        self.assertEqual(failure.lines, ["host: call left", "host: fault 9", "host: fault 9"])
+        self.assertEqual(failure.zips, [])
+
     def test_a_report_left_by_a_fault_in_it_lets_the_next_report_run(self):
         for how, lines in [
             ("leave-report-then-fault", ["host: fault 2", "host: call done", "host: fault 9", QUIT, "host: fault 9"]),
@@ -151,6 +161,18 @@ class Failures(unittest.TestCase):
                 self.assertEqual(failure.lines[failure.lines.index("host: fault 2") - 1], QUESTION)
                 self.assertEqual([line for line in failure.lines if line != QUESTION], lines)
                 self.assertEqual(len(failure.zips), 2)
+
+    def test_a_report_that_waits_for_the_user_lets_another_thread_report_after_it(self):
+        runs = ["assertion-while-fault-is-reported", "fault-while-assertion-is-reported"]
+        with ThreadPoolExecutor() as pool:
+            failures = list(pool.map(lambda how: Failure(how, timeout=HANG), runs))
+        for how, failure in zip(runs, failures):
+            with self.subTest(how):
+                self.assertEqual(failure.lines, [QUESTION, QUESTION] + DONE)
+                self.assertEqual(len(failure.zips), 2)
+                self.assertEqual(failure.log.count(f"{SEPARATOR}{ASSERTION}\r\nThe dump file"), 1)
+                dumps = [Minidump(entries["minidump.dmp"]) for entries in failure.zips]
+                self.assertTrue(all(dump.names_failing_thread for dump in dumps))
 
     def test_a_known_cause_is_explained_in_place_of_a_report(self):
         others = "Exception in Kavitane caused by Others | You have "

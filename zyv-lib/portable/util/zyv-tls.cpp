@@ -60,12 +60,20 @@ void CZyvTlsSlots::FreeThreadBlock() {
     }
 }
 
+void** CZyvTlsSlots::NewBlock() const {
+    return static_cast<void**>(GlobalAlloc(GMEM_ZEROINIT, m_slotCount * sizeof(void*)));
+}
+
+void CZyvTlsSlots::AdoptBlock(void** block) {
+    Check(TlsSetValue(m_tlsIndex, block), kNonFatal, kBlockNotStored);
+}
+
 void** CZyvTlsSlots::GetBlock() {
     void* block = TlsGetValue(m_tlsIndex);
     if (!block) {
-        block = GlobalAlloc(GMEM_ZEROINIT, m_slotCount * sizeof(void*));
+        block = NewBlock();
         if (Check(block, kFatal, kNoMemoryForBlock))
-            Check(TlsSetValue(m_tlsIndex, block), kNonFatal, kBlockNotStored);
+            AdoptBlock(static_cast<void**>(block));
     }
     return static_cast<void**>(block);
 }

@@ -18,6 +18,12 @@ public:
     // Frees the calling thread's block.
     void FreeThreadBlock();
 
+    // A block with every slot null, or null without memory. One thread may make it for another, which then
+    // takes it with AdoptBlock without touching the heap.
+    void** NewBlock() const;
+    // Makes the block the calling thread's. The thread must have none yet.
+    void AdoptBlock(void** block);
+
 private:
     void** GetBlock();
     void** GetCheckedBlock();
