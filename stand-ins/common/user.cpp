@@ -63,6 +63,16 @@ void Press(HWND dialog, HWND button) {
 
 } // namespace
 
+// Wine loads its display driver when the process first uses a window or the screen, and takes the loader's
+// lock while it holds its own. A DLL whose start-up opens a device context holds the loader's lock and then
+// waits for Wine's: had the watching thread's first glance come in that moment, the two threads would wait
+// for each other for ever. So this thread loads the driver while it is still the only one that looks.
+bool CUser::LoadDisplayDriver() {
+    const HWND desktop = GetDesktopWindow();
+    const HDC screen = GetDC(nullptr);
+    return desktop && screen && ReleaseDC(nullptr, screen);
+}
+
 void CUser::Watch() const {
     for (; !m_bLeaving; Sleep(kGlanceMilliseconds)) {
         if (const HWND dialog = FindWaitingDialog()) {

@@ -18,11 +18,14 @@ public:
     ~CUser() { m_bLeaving = true; }
 
 private:
+    static bool LoadDisplayDriver();
     void Watch() const;
     void Answer(HWND dialog) const;
 
     const std::wstring m_answer;
     std::atomic<bool> m_bLeaving = false;
+    // Before the watching thread begins.
+    const bool m_bDriverLoaded = LoadDisplayDriver();
     const CThread m_thread{[this] { Watch(); }};
 };
 
