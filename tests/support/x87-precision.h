@@ -5,12 +5,13 @@
 #include <float.h>
 
 #include <functional>
+#include <string>
 
 // The precisions to which the x87 unit rounds: 53 bits on a browser's threads (the Windows default), 64 on
 // the main thread of a MinGW program, and 24 on a thread where a graphics library asked for speed.
 inline constexpr unsigned kX87Precisions[] = {_PC_24, _PC_53, _PC_64};
 
-inline const char* X87PrecisionName(unsigned precision) {
+inline std::string X87PrecisionName(unsigned precision) {
     return precision == _PC_24 ? "24 bits" : precision == _PC_53 ? "53 bits" : "64 bits";
 }
 
