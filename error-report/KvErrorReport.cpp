@@ -12,6 +12,7 @@
 #include "platform/window/KvDialogsOnUnwind.h"
 #include "platform/window/KvHeldQuit.h"
 #include "zyv-lib/net/zyv-progress.h"
+#include "zyv-lib/portable/diag/zyv-error-text.h"
 #include "zyv-lib/portable/diag/zyv-log-ring.h"
 #include "zyv-lib/portable/io/zyv-path.h"
 #include "zyv-lib/portable/text/zyv-format.h"
@@ -155,12 +156,16 @@ void OpenTicketPage(HWND progress, bool bUploaded) {
     ZyvRemoveTrailingBackslash(zipPath);
     SYSTEMTIME now;
     GetSystemTime(&now);
-    const CZyvString zipName = KvChooseZipName(zipPath, now);
+    CZyvString zipName;
+    const bool bCreated = KvCreateZipFile(zipPath, now, zipName);
     zipPath += zipName;
     progress.ShowStep(zipName);
 
     CZyvString error;
-    if (!KvCreateCrashZip(progress, zipPath, tempFolder, pointers, message, false, error)) {
+    const bool bPacked =
+        bCreated ? KvCreateCrashZip(progress, zipPath, tempFolder, pointers, message, false, error)
+                 : ZyvFail(error, L"cannot create ZIP file " + zipPath);
+    if (!bPacked) {
         progress.DestroyWindow();
         KvShowReportFailure(nullptr, L"Cannot create diagnostic file: " + error);
         return;
