@@ -2,6 +2,7 @@
 
 #include "error-report/KvCrashZip.h"
 #include "error-report/KvReportScope.h"
+#include "error-report/KvReportThread.h"
 #include "error-report/KvSetupLog.h"
 #include "error-report/KvSysInfo.h"
 #include "error-report/ZyvCrashUpload.h"
@@ -76,6 +77,7 @@ const KnownCause* FindTroublesomeModule() {
 
 void Explain(const KnownCause& cause, const CZyvString& message) {
     KvSetupLogWriteBlock({message, cause.logRemark});
+    const CKvWaitForUser answer;
     MessageBoxW(nullptr, cause.advice, cause.title, MB_SYSTEMMODAL | MB_ICONERROR);
 }
 
@@ -109,6 +111,7 @@ public:
     explicit CPaintingProgress(const CKvCrashProgressDialog& window) : m_window(window) {}
 
     bool OnProgress(int, int64_t, int&, CZyvString&) override {
+        KvNoteReportStep();
         m_window.HandlePaint();
         return true;
     }
@@ -173,7 +176,10 @@ void OpenTicketPage(HWND progress, bool bUploaded) {
 
     CKvCrashDialog question(zipPath);
     dialogs.Add(question);
-    question.DoModal(GetActiveWindow(), 0);
+    {
+        const CKvWaitForUser answer;
+        question.DoModal(GetActiveWindow(), 0);
+    }
     if (question.GetAnswer() != CKvCrashDialog::kYes)
         return;
     progress.ShowStep(CZyvString(L"Sending Crash Report to ") + kKvWebDomain + L":\n" + zipPath);

@@ -17,11 +17,12 @@ using KvReportWork = void (*)(EXCEPTION_POINTERS* pointers, DWORD lastError);
 // the failing thread only.
 void KvReportOnOwnThread(EXCEPTION_POINTERS* pointers, KvReportWork work);
 
-// Held while a report runs. The reports of the process take turns, so that no two of them choose the same
-// file names or cover each other's windows. A thread may take its turn again while it holds it; another waits
-// for it within the bound of the report's locks, and is then left without it. The turn is given up also when
-// a handler further out unwinds the stack past it, as a host does that leaves a report at a fault inside it.
-// A local variable, as its base says.
+// Held while a report runs. The reports of the process take turns, so that no two of them cover each other's
+// windows. A thread may take its turn again while it holds it. Another waits for it until ten seconds have
+// passed since the holder's last step, or since its own start when that is later, and is then left without
+// it; while the holder waits for its user, the others wait too, for ten minutes at most. The turn is given up
+// also when a handler further out unwinds the stack past it, as a host does that leaves a report at a fault
+// inside it. A local variable, as its base says.
 class CKvReportTurn : CKvHandlerRecord {
 public:
     CKvReportTurn();
@@ -35,6 +36,23 @@ private:
     void GiveUp();
 
     bool m_bHeld;
+};
+
+// Says that the report which holds the turn on this thread goes on with its next step. Does nothing on
+// another thread.
+void KvNoteReportStep();
+
+// While it lives, the report which holds the turn on this thread waits for its user's answer. A local
+// variable; a host that unwinds past it ends the wait with the turn.
+class CKvWaitForUser {
+public:
+    CKvWaitForUser();
+    CKvWaitForUser(const CKvWaitForUser&) = delete;
+    CKvWaitForUser& operator=(const CKvWaitForUser&) = delete;
+    ~CKvWaitForUser();
+
+private:
+    bool m_bOwn;
 };
 
 // The thread whose fault the calling thread reports, or else the calling thread.

@@ -99,6 +99,13 @@ class Failures(unittest.TestCase):
         self.assertCountEqual([dump.exception_code for dump in dumps], [0xE0000001, 0xE0000002])
         self.assertTrue(all(dump.names_failing_thread for dump in dumps))
 
+    def test_a_report_that_goes_on_slowly_and_waits_long_for_its_user_lets_the_next_one_run_after_it(self):
+        failure = Failure("two-threads-slow-report", timeout=HANG)
+        self.assertEqual(failure.lines, [QUESTION, QUESTION] + DONE)
+        self.assertEqual(len(failure.zips), 2)
+        dumps = [Minidump(entries["minidump.dmp"]) for entries in failure.zips]
+        self.assertCountEqual([dump.exception_code for dump in dumps], [0xE0000001, 0xE0000002])
+
     def test_a_stack_overflow_is_reported_and_then_ends_the_host(self):
         failure = Failure("stack-overflow", timeout=HANG)
         self.assertEqual(failure.lines, [QUESTION] + ENDED)
