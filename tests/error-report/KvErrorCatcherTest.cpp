@@ -226,3 +226,25 @@ TEST_CASE("a failure whose turn another thread keeps goes on unreported after th
     KvReportOnOwnThread(nullptr, [](EXCEPTION_POINTERS*, DWORD) { s_bReported = true; });
     CHECK(s_bReported);
 }
+
+TEST_CASE("a turn whose holder ended without giving it back serves the next report") {
+    const CZyvHandle holder(CreateThread(
+        nullptr, 0,
+        [](void*) WINAPI -> DWORD {
+            const CKvReportTurn turn;
+            ExitThread(turn.IsHeld() ? 0 : 1);
+        },
+        nullptr, 0, nullptr));
+    REQUIRE(WaitForSingleObject(holder.Get(), INFINITE) == WAIT_OBJECT_0);
+    DWORD code = 1;
+    REQUIRE(GetExitCodeThread(holder.Get(), &code));
+    REQUIRE(code == 0);
+
+    static bool s_bReported;
+    KvReportOnOwnThread(nullptr, [](EXCEPTION_POINTERS*, DWORD) { s_bReported = true; });
+    CHECK(s_bReported);
+    // The next one, too: the count that the ended holder left behind is not this thread's.
+    s_bReported = false;
+    KvReportOnOwnThread(nullptr, [](EXCEPTION_POINTERS*, DWORD) { s_bReported = true; });
+    CHECK(s_bReported);
+}
