@@ -11,6 +11,18 @@
 
 namespace {
 
+// WinINet leaves out a status line that it cannot read, and keeps the version and the text after the code.
+// Empty when no answer came.
+CZyvStringA KeptStatusLine(HINTERNET request) {
+    CZyvString version;
+    CZyvString text;
+    CZyvString ignoredError;
+    if (!HdrQueryString(request, HTTP_QUERY_VERSION, version, ignoredError) ||
+        !HdrQueryString(request, HTTP_QUERY_STATUS_TEXT, text, ignoredError))
+        return {};
+    return CZyvStringA(version + L"  " + text);
+}
+
 bool HasHeader(HINTERNET request, DWORD infoLevel) {
     CZyvString value;
     CZyvString ignoredError;
@@ -39,9 +51,11 @@ auto CZyvWinInetExchange::Attempt() -> Outcome {
 
     const DWORD sendError = request.GetSendError();
     m_answerMessage = sendError == ERROR_SUCCESS ? CZyvString() : m_error;
-    const bool bRead = ReadHead(request.GetHandle()) && ReadBody(request.GetHandle());
+    // A head that we cannot trust ends the attempt, whatever WinINet made of it.
+    const bool bHeadSound = ReadHead(request.GetHandle());
+    const bool bRead = bHeadSound && ReadBody(request.GetHandle());
     // After a failed send there may be nothing to read, and the send's error says more.
-    if (sendError != ERROR_SUCCESS)
+    if (sendError != ERROR_SUCCESS && bHeadSound)
         return ActOnFailedSend(request, sendError);
     if (bRead)
         return ActOnAnswer(request);
@@ -85,22 +99,41 @@ bool CZyvWinInetExchange::ReadHead(HINTERNET request) {
                            : ZyvFormatted(L"Server says: %s (code %d)", text.GetString(), status);
     }
 
-    // WinINet has accepted these headers, so we make do with those before a fault. Only a framing that cannot
-    // be trusted is fatal: WinINet would cut the body by a bad length, and hand over a coding it does not
-    // know as if it were the data.
     int64_t& length = m_response.body.length;
     length = CZyvHttpBody::kUnknownLength;
-    if (CZyvStringA statusLine;
-        HdrQueryString(request, HTTP_QUERY_RAW_HEADERS_CRLF, text, fault) &&
-        !ZyvHttpParseRawHeaders(CZyvStringA(text), statusLine, m_response.headers, length, fault) &&
-        (ZyvStartsWith(fault, kZyvBadContentLength) || ZyvStartsWith(fault, kZyvBadTransferEncoding)))
-        return ZyvNetFail(m_code, m_error, kZyvNetProtocol, fault);
-
+    if (!ReadRawHead(request))
+        return false;
     if (HasHeader(request, HTTP_QUERY_TRANSFER_ENCODING))
         length = CZyvHttpBody::kUnknownLength;
     if (length == CZyvHttpBody::kUnknownLength && ZyvHttpHasNoBody(status))
         length = 0;
     return true;
+}
+
+// WinINet has accepted these headers, so we make do with those before a fault. Only a framing that cannot be
+// trusted is fatal: WinINet would cut the body by a bad or a second length, or hand over a coding it does not
+// know as if it were the data. So are a head past our bounds, and a status line that WinINet misread.
+bool CZyvWinInetExchange::ReadRawHead(HINTERNET request) {
+    constexpr DWORD kLevel = HTTP_QUERY_RAW_HEADERS_CRLF;
+    if (DWORD size; ZyvHttpQueryLength(request, kLevel, size) && size > kZyvMaxHeadBytes)
+        return ZyvNetFail(m_code, m_error, kZyvNetProtocol, kZyvHeadTooLong, kZyvMaxHeadBytes);
+    CZyvString text;
+    CZyvString fault;
+    if (!HdrQueryString(request, kLevel, text, fault))
+        return true;
+
+    CZyvStringA statusLine;
+    bool bFatal;
+    if (!ZyvHttpParseRawHeaders(CZyvStringA(text), statusLine, m_response.headers, m_response.body.length,
+                                bFatal, fault) &&
+        bFatal)
+        return ZyvNetFail(m_code, m_error, kZyvNetProtocol, fault);
+    if (!statusLine.View().starts_with("HTTP/"))
+        statusLine = KeptStatusLine(request);
+    int status;
+    CZyvStringA statusText;
+    return statusLine.IsEmpty() || ZyvHttpParseStatusLine(statusLine.View(), status, statusText) ||
+           ZyvNetFail(m_code, m_error, kZyvNetProtocol, ZyvHttpBadStatusLine(statusLine));
 }
 
 bool CZyvWinInetExchange::ReadBody(HINTERNET request) {
@@ -122,6 +155,10 @@ bool CZyvWinInetExchange::ReadBody(HINTERNET request) {
             !ZyvHttpHasNoBody(m_response.status))
             return ZyvNetFail(m_code, m_error, kZyvNetConnection,
                               path.IsEmpty() ? kZyvBodyCutShort : kZyvDownloadCutShort);
+        // Then WinINet framed the body by another header than the one it shows us.
+        if (CZyvHttpBody::IsByteCount(announced) && body.length > announced)
+            return ZyvNetFail(m_code, m_error, kZyvNetProtocol,
+                              L"Body longer than its Content-Length of %lld bytes", announced);
     }
     body.complete = m_response.status != kZyvStatusNone;
     return true;

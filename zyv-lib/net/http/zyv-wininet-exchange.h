@@ -19,6 +19,7 @@ private:
     bool SendOnce(CZyvWinInetRequest& request);
 
     bool ReadHead(HINTERNET request);
+    bool ReadRawHead(HINTERNET request);
     bool ReadBody(HINTERNET request);
 
     Outcome ActOnAnswer(CZyvWinInetRequest& request);

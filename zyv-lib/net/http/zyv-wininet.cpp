@@ -125,6 +125,15 @@ bool ZyvHttpQueryNumber(HINTERNET request, DWORD infoLevel, DWORD& number, CZyvS
     return ZyvFail(error, request ? L"cannot get server response" : L"handle not defined");
 }
 
+bool ZyvHttpQueryLength(HINTERNET request, DWORD infoLevel, DWORD& length) {
+    DWORD size = 0;
+    if (!request || HttpQueryInfoW(request, infoLevel, nullptr, &size, nullptr) ||
+        GetLastError() != ERROR_INSUFFICIENT_BUFFER || size < sizeof(wchar_t))
+        return false;
+    length = size / sizeof(wchar_t) - 1; // without the terminator
+    return true;
+}
+
 bool ZyvWinInetReadAll(HINTERNET request, CZyvStringA& body, int& code, CZyvString& error) {
     body.Empty();
     CBlockReader reader(request);

@@ -75,6 +75,9 @@ TEST_CASE("a body is framed by one chunked coding or a length of digits, on both
         {"Content-Length:\r\n\r\nhello", "error 7: Bad Content-Length HTTP header: "},
         {"Content-Length: \t \r\n\r\nhello", "error 7: Bad Content-Length HTTP header: "},
         {"Content-Length: -1\r\n\r\nhello", "error 7: Bad Content-Length HTTP header: -1"},
+        {"Content-Length: 2\r\nContent-Length: 10\r\n\r\nxxSMUGGLED",
+         "error 7: Duplicate Content-Length line in HTTP header"},
+        {"Transfer-Encoding: \r\nContent-Length: 5\r\n\r\nhello", "hello"},
     };
     CScriptedServer server;
     for (const auto& [answer, outcome] : cases) {
@@ -83,6 +86,85 @@ TEST_CASE("a body is framed by one chunked coding or a length of digits, on both
         server.Play({{kOk + "Connection: close\r\n" + answer, Then::kClose}});
         CHECK(Fetch(server.Url(), transport).Get() == outcome);
         CHECK(server.Requests().size() == 1);
+    }
+}
+
+TEST_CASE("a blank before a header's colon fails the answer, on both transports") {
+    const Transport transport = EachTransport();
+    const bool bSockets = transport == Transport::kSockets;
+    const std::string hello = "5\r\nhello\r\n0\r\n\r\n";
+    // Some peers read such a name without the blank, and frame the body by it. WinINet under Wine shows us
+    // the name without a space, but then the body that it framed otherwise gives it away.
+    const std::pair<std::string, std::string> cases[] = {
+        {"Content-Length\t: 2\r\n\r\nxxSMUGGLED", "error 7: Bad HTTP header line: 'content-length\t: 2'"},
+        {"Transfer-Encoding\t: chunked\r\n\r\n" + hello,
+         "error 7: Bad HTTP header line: 'transfer-encoding\t: chunked'"},
+        {"X-Other\t: 1\r\nContent-Length: 2\r\n\r\nok", "error 7: Bad HTTP header line: 'x-other\t: 1'"},
+        {"Content-Length : 2\r\n\r\nxxSMUGGLED",
+         bSockets ? "error 7: Bad HTTP header line: 'content-length : 2'"
+                  : "error 7: Body longer than its Content-Length of 2 bytes"},
+    };
+    CScriptedServer server;
+    for (const auto& [answer, outcome] : cases) {
+        CAPTURE(answer);
+        server.Play({{kOk + "Connection: close\r\n" + answer, Then::kClose}});
+        CHECK(Fetch(server.Url(), transport).Get() == outcome);
+    }
+    if (bSockets) {
+        server.Play({{kOk + "Transfer-Encoding : chunked\r\n\r\n" + hello, Then::kClose}});
+        CHECK(Fetch(server.Url()).Get() == "error 7: Bad HTTP header line: 'transfer-encoding : chunked'");
+    }
+}
+
+TEST_CASE("a status line is read by the letter, on both transports") {
+    const Transport transport = EachTransport();
+    const std::pair<std::string, std::string> cases[] = {
+        {"HTTP/1.1 200\r\n", "ok"},
+        {"HTTP/1.0 200 OK\r\n", "ok"},
+        {"HTTP/1.1  200 OK\r\n", "error 7: Bad HTTP header Status-Line: 'HTTP/1.1  200 OK'"},
+    };
+    CScriptedServer server;
+    for (const auto& [statusLine, outcome] : cases) {
+        CAPTURE(statusLine);
+        server.Play({{statusLine + "Content-Length: 2\r\nConnection: close\r\n\r\nok", Then::kClose}});
+        CHECK(Fetch(server.Url(), transport).Get() == outcome);
+    }
+}
+
+TEST_CASE("a head past its bounds fails before it is kept, on both transports") {
+    const Transport transport = EachTransport();
+    const auto lines = [](int count, const std::string& line) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += line + "\r\n";
+        return text;
+    };
+    const auto distinct = [](int count, size_t size) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "X-" + std::to_string(i) + ": " + std::string(size, 'v') + "\r\n";
+        return text;
+    };
+    const std::string tooLong = "error 7: HTTP header longer than 307200 bytes";
+    const std::string tooMany = "error 7: HTTP header of more than 1000 lines";
+    // WinINet under Wine spends minutes of its own on 100,000 lines before we see the first, and seconds on a
+    // megabyte of them when it gives us their size.
+    const bool bSockets = transport == Transport::kSockets;
+    const std::pair<std::string, std::string> cases[] = {
+        {lines(998, "WWW-Authenticate: Basic realm=x"), "ok"},
+        {lines(999, "WWW-Authenticate: Basic realm=x"), tooMany},
+        {lines(bSockets ? 100000 : 10000, "WWW-Authenticate: Basic realm=x"), bSockets ? tooMany : tooLong},
+        // Lines that WinINet keeps whole.
+        {distinct(70, 4000), "ok"},
+        {distinct(80, 4000), tooLong},
+        {bSockets ? distinct(1000, 8000) : distinct(200, 4000), tooLong},
+    };
+    CScriptedServer server;
+    for (const auto& [head, outcome] : cases) {
+        CAPTURE(head.size());
+        // Two more lines: the length and the close.
+        server.Play({{kOk + head + "Content-Length: 2\r\nConnection: close\r\n\r\nok", Then::kClose}});
+        CHECK(Fetch(server.Url(), transport).Get() == outcome);
     }
 }
 
