@@ -223,6 +223,16 @@ bool ZyvHttpParseRawHeaders(const CZyvStringA& text, CZyvStringA& statusLine, CZ
     return true;
 }
 
+bool ZyvHttpParseHead(const CZyvStringA& text, CZyvStringA& statusLine, CZyvHttpHeaderMap& headers,
+                      int64_t& length, CZyvString& error) {
+    CHeadParser parser(statusLine, headers, length, true, error);
+    for (int i = 0; i < text.GetLength() && !parser.IsDone(); ++i) {
+        if (!parser.Put(text[i]))
+            return false;
+    }
+    return parser.IsDone() || ZyvFail(error, kZyvHeadCutShort);
+}
+
 void ZyvHttpAddHeader(const CZyvStringA& name, const CZyvStringA& value, CZyvHttpHeaderMap& headers) {
     auto* node = headers.Lookup(name);
     if (!node) {

@@ -26,6 +26,9 @@ bool ZyvHttpReadHeaders(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& 
 // in doubt or passes a bound of the head: WinINet has read on regardless, and the answer must not be used.
 bool ZyvHttpParseRawHeaders(const CZyvStringA& text, CZyvStringA& statusLine, CZyvHttpHeaderMap& headers,
                             int64_t& length, bool& bFatal, CZyvString& error);
+// A whole head that WinINet did not read for us, by the rules of the socket, up to its empty line.
+bool ZyvHttpParseHead(const CZyvStringA& text, CZyvStringA& statusLine, CZyvHttpHeaderMap& headers,
+                      int64_t& length, CZyvString& error);
 // As in "HTTP/1.1 200 OK". False for anything else.
 bool ZyvHttpParseStatusLine(std::string_view line, int& status, CZyvStringA& statusText);
 // The text of a status line that ZyvHttpParseStatusLine refused.

@@ -3,8 +3,10 @@
 #include "zyv-lib/net/http/zyv-http-parse.h"
 #include "zyv-lib/net/http/zyv-http-receive.h"
 #include "zyv-lib/net/http/zyv-http-status.h"
+#include "zyv-lib/net/http/zyv-wininet-following.h"
 #include "zyv-lib/net/http/zyv-wininet-request.h"
 #include "zyv-lib/net/url/zyv-url-escape.h"
+#include "zyv-lib/portable/io/zyv-file.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
 
 #include <vector>
@@ -53,7 +55,9 @@ auto CZyvWinInetExchange::Attempt() -> Outcome {
     m_answerMessage = sendError == ERROR_SUCCESS ? CZyvString() : m_error;
     // A head that we cannot trust ends the attempt, whatever WinINet made of it.
     const bool bHeadSound = ReadHead(request.GetHandle());
-    const bool bRead = bHeadSound && ReadBody(request.GetHandle());
+    const bool bRead = bHeadSound && (ZyvHttpIsInterim(m_response.status) && sendError == ERROR_SUCCESS
+                                          ? ReadFollowingAnswer(request.GetHandle())
+                                          : ReadBody(request.GetHandle()));
     // After a failed send there may be nothing to read, and the send's error says more.
     if (sendError != ERROR_SUCCESS && bHeadSound)
         return ActOnFailedSend(request, sendError);
@@ -162,6 +166,27 @@ bool CZyvWinInetExchange::ReadBody(HINTERNET request) {
     }
     body.complete = m_response.status != kZyvStatusNone;
     return true;
+}
+
+bool CZyvWinInetExchange::ReadFollowingAnswer(HINTERNET request) {
+    if (!CZyvWinInetFollowingAnswer(request, m_response, m_code, m_error).Read(m_method == "HEAD"))
+        return false;
+    const CZyvStringA& text = m_response.statusText;
+    m_answerMessage = ZyvFormatted(L"Server says: %S (code %d)", text.GetString(), m_response.status);
+    CZyvHttpBody& body = m_response.body;
+    body.complete = true;
+
+    CZyvString path;
+    if (!ChooseBodyFile(path))
+        return false;
+    CZyvFileHandle file;
+    if (path.IsEmpty())
+        return true;
+    if (!ZyvOpenFileForWrite(path, file, false, m_code, m_error) ||
+        !file.Write(body.memoryText.GetString(), body.memoryText.GetLength(), m_code, m_error))
+        return false;
+    body.memoryText.Empty();
+    return file.CloseChecked(m_code, m_error);
 }
 
 // Deciding.

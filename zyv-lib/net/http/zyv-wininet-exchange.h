@@ -21,6 +21,7 @@ private:
     bool ReadHead(HINTERNET request);
     bool ReadRawHead(HINTERNET request);
     bool ReadBody(HINTERNET request);
+    bool ReadFollowingAnswer(HINTERNET request);
 
     Outcome ActOnAnswer(CZyvWinInetRequest& request);
     Outcome ActOnFailedSend(CZyvWinInetRequest& request, DWORD sendError);

@@ -168,6 +168,48 @@ TEST_CASE("a head past its bounds fails before it is kept, on both transports") 
     }
 }
 
+TEST_CASE("an answer that only tells of progress is passed over, on both transports") {
+    const Transport transport = EachTransport();
+    const std::string earlyHints = "HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n";
+    const std::string processing = "HTTP/1.1 102 Processing\r\n\r\n";
+    const std::string final = Answer("200 OK", "Connection: close\r\n", "final").bytes;
+    const struct {
+        Reply reply;
+        std::string outcome;
+    } cases[] = {
+        {{earlyHints + final, Then::kClose}, "final"},
+        {{processing + earlyHints + final, Then::kClose}, "final"},
+        // The server keeps the connection, and waits for the next request.
+        {{earlyHints + Ok("kept").bytes}, "kept"},
+        {{earlyHints + kChunked + "4\r\nkept\r\n0\r\n\r\n"}, "kept"},
+        {{earlyHints + kOk + "\r\nto the end", Then::kClose}, "to the end"},
+        {{earlyHints + "HTTP/1.1  200 OK\r\n\r\n", Then::kClose},
+         "error 7: Bad HTTP header Status-Line: 'HTTP/1.1  200 OK'"},
+        {{"HTTP/1.1 101 Switching Protocols\r\nUpgrade: x\r\n\r\n" + final, Then::kClose},
+         "error 7: Server says: Switching Protocols ("},
+    };
+    CScriptedServer server;
+    for (const auto& [reply, outcome] : cases) {
+        CAPTURE(reply.bytes);
+        server.Play({reply});
+        Fetch fetch(server.Url(), transport);
+        CHECK(fetch.Get() == StartsWith{outcome});
+        CHECK(fetch.Header("link") == "");
+        CHECK(server.Requests().size() == 1);
+    }
+}
+
+TEST_CASE("a body that waits for 100 Continue is not let go by an early hint") {
+    const std::string body = Noise(65536);
+    CScriptedServer server(
+        {{"HTTP/1.1 103 Early Hints\r\n\r\nHTTP/1.1 100 Continue\r\n\r\n"}, Ok("took it")});
+    Fetch fetch(server.Url());
+    fetch.response.allowExpectContinue = true;
+    CHECK(fetch.Post(body) == "took it");
+    CHECK(server.Requests().at(0).Header("Expect") == "100-continue");
+    CHECK((server.Requests().at(1).body == body));
+}
+
 TEST_CASE("a body is complete only when all of it came") {
     const std::string inMemory = ": Receiving body: ";
     const std::string inFile = ": Cannot download file: ";
