@@ -54,6 +54,7 @@ auto CZyvWinInetExchange::Attempt() -> Outcome {
     const DWORD sendError = request.GetSendError();
     m_answerMessage = sendError == ERROR_SUCCESS ? CZyvString() : m_error;
     // A head that we cannot trust ends the attempt, whatever WinINet made of it.
+    m_bAnswerFollowed = false;
     const bool bHeadSound = ReadHead(request.GetHandle());
     const bool bRead = bHeadSound && (ZyvHttpIsInterim(m_response.status) && sendError == ERROR_SUCCESS
                                           ? ReadFollowingAnswer(request.GetHandle())
@@ -171,6 +172,7 @@ bool CZyvWinInetExchange::ReadBody(HINTERNET request) {
 bool CZyvWinInetExchange::ReadFollowingAnswer(HINTERNET request) {
     if (!CZyvWinInetFollowingAnswer(request, m_response, m_code, m_error).Read(m_method == "HEAD"))
         return false;
+    m_bAnswerFollowed = true;
     const CZyvStringA& text = m_response.statusText;
     m_answerMessage = ZyvFormatted(L"Server says: %S (code %d)", text.GetString(), m_response.status);
     CZyvHttpBody& body = m_response.body;
@@ -244,11 +246,19 @@ auto CZyvWinInetExchange::AnswerServerChallenge() -> Outcome {
 auto CZyvWinInetExchange::FollowHeldRedirect(CZyvWinInetRequest& request) -> Outcome {
     CZyvString location;
     CZyvString fault;
-    if (HdrQueryString(request.GetHandle(), HTTP_QUERY_LOCATION, location, fault) && !location.IsEmpty())
+    if (QueryLocation(request.GetHandle(), location, fault) && !location.IsEmpty())
         location = ResolveLocation(m_connection.origin, m_target, location);
     // The connect handle stays while the server does: it holds the proxy's password, which is supplied once.
     request.Close();
     return Follow(location, fault);
+}
+
+// WinINet knows only the headers of the answer that it took for the final one.
+bool CZyvWinInetExchange::QueryLocation(HINTERNET request, CZyvString& location, CZyvString& fault) const {
+    if (!m_bAnswerFollowed)
+        return HdrQueryString(request, HTTP_QUERY_LOCATION, location, fault);
+    location = CZyvString(m_response.GetHeader("location"));
+    return true;
 }
 
 auto CZyvWinInetExchange::FollowRefusedRedirect(CZyvWinInetRequest& request) -> Outcome {

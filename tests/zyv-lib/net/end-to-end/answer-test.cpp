@@ -197,6 +197,12 @@ TEST_CASE("an answer that only tells of progress is passed over, on both transpo
         CHECK(fetch.Header("link") == "");
         CHECK(server.Requests().size() == 1);
     }
+
+    Reply redirect = Redirect(server.Url("/next"), "Connection: close\r\n");
+    redirect.bytes.insert(0, earlyHints);
+    server.Play({redirect, Ok("moved")});
+    CHECK(Fetch(server.Url(), transport).Get() == "moved");
+    CHECK(server.Requests().at(1).Line() == "GET /next HTTP/1.1");
 }
 
 TEST_CASE("a body that waits for 100 Continue is not let go by an early hint") {
