@@ -120,11 +120,12 @@ bool CZyvWinInetExchange::ReadHead(HINTERNET request) {
 // know as if it were the data. So are a head past our bounds, and a status line that WinINet misread.
 bool CZyvWinInetExchange::ReadRawHead(HINTERNET request) {
     constexpr DWORD kLevel = HTTP_QUERY_RAW_HEADERS_CRLF;
-    if (DWORD size; ZyvHttpQueryLength(request, kLevel, size) && size > kZyvMaxHeadBytes)
+    DWORD length = 0;
+    if (ZyvHttpQueryLength(request, kLevel, length) && length > kZyvMaxHeadBytes)
         return ZyvNetFail(m_code, m_error, kZyvNetProtocol, kZyvHeadTooLong, kZyvMaxHeadBytes);
     CZyvString text;
     CZyvString fault;
-    if (!HdrQueryString(request, kLevel, text, fault))
+    if (!HdrQueryString(request, kLevel, text, fault, length))
         return true;
 
     CZyvStringA statusLine;
