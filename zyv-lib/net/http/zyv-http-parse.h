@@ -14,6 +14,10 @@ inline constexpr wchar_t kZyvHeadCutShort[] = L"socket closed while receiving HT
 inline constexpr int kZyvMaxHeadBytes = 300 * 1024;
 inline constexpr int kZyvMaxHeadLines = 1000;
 inline constexpr wchar_t kZyvHeadTooLong[] = L"HTTP header longer than %d bytes";
+// Answers that only tell how the request is going, before the final one: each head has the bounds above, and
+// there are no more of them than this.
+inline constexpr int kZyvMaxInterimAnswers = 20;
+inline constexpr wchar_t kZyvTooManyInterim[] = L"More than %d informational answers before the final one";
 
 // bClose tells that the peer will close after this answer.
 bool ZyvHttpReadStatus(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& headers, int& status,

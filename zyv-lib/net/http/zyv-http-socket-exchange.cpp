@@ -134,11 +134,15 @@ bool CZyvSocketExchange::SendBody() {
 // Receiving.
 
 auto CZyvSocketExchange::ReceiveFinalHead() -> Interruption {
-    for (;;) {
+    for (int interim = 1;; ++interim) {
         if (!ReceiveHead())
             return RetryOrFail(m_code == kZyvNetClosedEarly, kHeadRetryBound, L"");
         if (!ZyvHttpIsInterim(m_response.status))
             return {};
+        if (interim > kZyvMaxInterimAnswers) {
+            ZyvNetFail(m_code, m_error, kZyvNetProtocol, kZyvTooManyInterim, kZyvMaxInterimAnswers);
+            return RetryOrFail(false, 0, L"");
+        }
         if (!StoreCookies())
             return RetryOrFail(false, 0, L"");
         // Only a 100 lets a waiting body go; early hints and the like are passed over.

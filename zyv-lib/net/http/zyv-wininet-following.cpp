@@ -22,7 +22,10 @@ bool IsEmptyLine(std::string_view line) {
 } // namespace
 
 bool CZyvWinInetFollowingAnswer::Read(bool bHead) {
-    while (ZyvHttpIsInterim(m_response.status)) {
+    // WinINet read the first of them.
+    for (int interim = 1; ZyvHttpIsInterim(m_response.status); ++interim) {
+        if (interim > kZyvMaxInterimAnswers)
+            return Fail(kZyvNetProtocol, ZyvFormatted(kZyvTooManyInterim, kZyvMaxInterimAnswers));
         if (!ReadHead())
             return false;
     }

@@ -205,6 +205,32 @@ TEST_CASE("an answer that only tells of progress is passed over, on both transpo
     CHECK(server.Requests().at(1).Line() == "GET /next HTTP/1.1");
 }
 
+TEST_CASE("no more than twenty informational answers come before the final one, on both transports") {
+    const Transport transport = EachTransport();
+    const auto hints = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n";
+        return text;
+    };
+    const std::string final = Answer("200 OK", "Connection: close\r\n", "final").bytes;
+    const std::string tooMany = "error 7: More than 20 informational answers before the final one";
+    const std::pair<Reply, std::string> cases[] = {
+        {{hints(20) + final, Then::kClose}, "final"},
+        {{hints(21) + final, Then::kClose}, tooMany},
+        // One that would go on for ever: the server has sent all it will, and keeps the connection.
+        {{hints(21)}, tooMany},
+        {{hints(10) + "HTTP/1.1 100 Continue\r\n\r\n" + hints(11) + final, Then::kClose}, tooMany},
+    };
+    CScriptedServer server;
+    for (const auto& [reply, outcome] : cases) {
+        CAPTURE(reply.bytes.size());
+        server.Play({reply});
+        CHECK(Fetch(server.Url(), transport).Get() == outcome);
+        CHECK(server.Requests().size() == 1);
+    }
+}
+
 TEST_CASE("a body that waits for 100 Continue is not let go by an early hint") {
     const std::string body = Noise(65536);
     CScriptedServer server(
