@@ -75,7 +75,8 @@ TEST_CASE_FIXTURE(ProxyFixture, "of a script's answer, the first entry that work
 // One case, because the script and its answers stay for the life of the process. This thread has not started
 // COM, as one that crashes may not have.
 TEST_CASE_FIXTURE(ProxyFixture,
-                  "an auto-config script is fetched once, and only its successes are remembered") {
+                  "an auto-config script is fetched once, only its successes are remembered, and "
+                  "one that ran out of time is not run again") {
     const CTempFolder folder;
     const CLoopbackPort live;
     registry.SetString(kSettings, L"AutoConfigURL", L"file:///" + folder.PathOf(L"proxy.pac"));
@@ -90,12 +91,17 @@ TEST_CASE_FIXTURE(ProxyFixture,
                                "  return host == 'a' ? 'PROXY " +
                                    live.Text() + "' : 'DIRECT'; }");
     CHECK(Find("a", "http://a/throw").starts_with("5 auto-proxy computing: cannot translate: err="));
-    CHECK(Find("c", "http://c/loop") == "5 auto-proxy computing: cannot translate: err=800705B4");
-    standin::RunOnOtherThread([&] { CHECK(Find("c", "http://c/") == ":0"); });
     folder.Write(L"proxy.pac", "no script any more");
     CHECK(Find("a", "http://a/socks") == "5 none of proxies respond: SOCKS s:1");
     CHECK(Find("a", "http://a/") == live.Text());
     CHECK(Find("b", "http://b/") == ":0");
     CHECK(Find("a", "http://a/throw") == live.Text());
     CHECK(Find("b", "http://b/throw") == ":0");
+
+    const std::string timedOut = "5 auto-proxy computing: cannot translate: err=800705B4";
+    CHECK(Find("c", "http://c/loop") == timedOut);
+    // The script would answer these, but a lookup that waited for it again would wait as long.
+    standin::RunOnOtherThread([&] { CHECK(Find("c", "http://c/") == timedOut); });
+    CHECK(Find("d", "http://d/") == timedOut);
+    CHECK(Find("a", "http://a/throw") == live.Text());
 }
