@@ -57,11 +57,12 @@ bool CNPObjectRef::Invoke(NPIdentifier method, std::span<const CNPVariant> args,
     if (!ZyvVerify(bool(*this), kInvokeWithArgsOnNothing))
         return false;
     result.PrepareOut();
-    return NPN_Invoke(m_instance, Get(), method, args.data(), args.size(), &result);
+    return method && NPN_Invoke(m_instance, Get(), method, args.data(), args.size(), &result);
 }
 
 bool CNPObjectRef::SetProperty(NPIdentifier name, const CNPVariant& value) const {
-    return ZyvVerify(bool(*this), kSetPropertyOnNothing) && NPN_SetProperty(m_instance, Get(), name, &value);
+    return ZyvVerify(bool(*this), kSetPropertyOnNothing) && name &&
+           NPN_SetProperty(m_instance, Get(), name, &value);
 }
 
 void CNPObjectRef::InvokeAsync(NPIdentifier method, std::span<const CNPVariant> args) const {

@@ -56,6 +56,7 @@ public:
     // For an object that the host has already ended: lets go of it without a call into the browser.
     void Abandon() { m_object.Detach(); }
 
+    // A null identifier, which a browser gives when it has none to spare, fails without a call.
     bool Invoke(NPIdentifier method, CNPVariant& result) const;
     bool Invoke(NPIdentifier method, std::span<const CNPVariant> args, CNPVariant& result) const;
     bool SetProperty(NPIdentifier name, const CNPVariant& value) const;
