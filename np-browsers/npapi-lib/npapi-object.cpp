@@ -77,6 +77,7 @@ void CNPObjectRef::InvokeAsync(NPIdentifier method, const NPVariant& arg) const 
 }
 
 void CNPObjectRef::InvokeAsync(NPIdentifier method, const NPVariant& first, const NPVariant& second) const {
-    const CNPVariant args[] = {CNPVariant::View(first), CNPVariant::View(second)};
-    InvokeAsync(method, args);
+    // Side by side as they are: the queued call makes the only copies, and knows when one fails.
+    const NPVariant args[] = {first, second};
+    InvokeAsync(method, std::span(&CNPVariant::View(args[0]), std::size(args)));
 }

@@ -61,7 +61,8 @@ public:
     bool Invoke(NPIdentifier method, std::span<const CNPVariant> args, CNPVariant& result) const;
     bool SetProperty(NPIdentifier name, const CNPVariant& value) const;
 
-    // Calls a script function later. The arguments are copied, and the result is dropped.
+    // Calls a script function later. The arguments are copied, and the result is dropped. Without memory for
+    // a copy the call is never made.
     void InvokeAsync(NPIdentifier method, std::span<const CNPVariant> args) const;
     void InvokeAsync(NPIdentifier method, const NPVariant& arg) const;
     void InvokeAsync(NPIdentifier method, const NPVariant& first, const NPVariant& second) const;
