@@ -166,23 +166,25 @@ TEST_CASE_FIXTURE(OpenTab,
     CZyvVariant name(L"pw"), value(L"secret"), show(true);
     TakeNotes();
 
+    // The add-on's calls into the pages, and the property that the plug-in sets, in this order.
+    const auto callEach = [&] {
+        return Lines{
+            TextOf(CallJS(top, L"getTitle", VARIANT_FALSE)),
+            TextOf(CallJS(top, L"setFieldValue", VARIANT_TRUE, {&name, &value})),
+            TextOf(Navigate(top, L"https://example.test/next")),
+            TextOf(top->ShowBrowserBar(nullptr, &show, nullptr)),
+            TextOf(HostOf(top)->ShowToolbar(VARIANT_TRUE)),
+            Call("ensureUptodate", {settings}),
+        };
+    };
     browser.Runtime().FailIdentifiers(kPageFunctions);
-    CHECK(CallJS(top, L"getTitle", VARIANT_FALSE) == E_FAIL);
-    CHECK(CallJS(top, L"setFieldValue", VARIANT_TRUE, {&name, &value}) == S_OK);
-    CHECK(Navigate(top, L"https://example.test/next") == S_OK);
-    CHECK(top->ShowBrowserBar(nullptr, &show, nullptr) == S_OK);
-    CHECK(HostOf(top)->ShowToolbar(VARIANT_TRUE) == S_OK);
-    CHECK(Call("ensureUptodate", {settings}) == "failed: Can not read Kavitane settings");
+    CHECK(callEach() == Lines{"failed: " + std::to_string(E_FAIL), "S_OK", "S_OK", "S_OK", "S_OK",
+                              "failed: Can not read Kavitane settings"});
     CHECK(TakePageCalls() == Lines{});
 
     // With identifiers again, the same calls reach the pages.
     browser.Runtime().FailIdentifiers({});
-    CHECK(CallJS(top, L"getTitle", VARIANT_FALSE) == S_OK);
-    CHECK(CallJS(top, L"setFieldValue", VARIANT_TRUE, {&name, &value}) == S_OK);
-    CHECK(Navigate(top, L"https://example.test/next") == S_OK);
-    CHECK(top->ShowBrowserBar(nullptr, &show, nullptr) == S_OK);
-    CHECK(HostOf(top)->ShowToolbar(VARIANT_TRUE) == S_OK);
-    CHECK(Call("ensureUptodate", {settings}) == "true");
+    CHECK(callEach() == Lines{"S_OK", "S_OK", "S_OK", "S_OK", "S_OK", "true"});
     CHECK(TakePageCalls() == Lines{
                                  "top.getTitle()",
                                  "settings.value",
@@ -193,15 +195,16 @@ TEST_CASE_FIXTURE(OpenTab,
                              });
 }
 
-TEST_CASE_FIXTURE(RunningPlugin,
-                  "without an identifier for Uninitialize the default method is still refused") {
-    browser.Runtime().FailIdentifiers({"Uninitialize"});
+TEST_CASE_FIXTURE(RunningPlugin, "without identifiers for Uninitialize and test_prop1, neither the default "
+                                 "method nor a null name is taken for them") {
+    browser.Runtime().FailIdentifiers({"Uninitialize", "test_prop1"});
     REQUIRE(Call("Initialize", {Page("host"), "chrome"}) == kDone);
     REQUIRE(Call("addBrowser", {"tab", Page("tab")}) == kDone);
     REQUIRE(Call("addFrame", {"tab", "top", true, "login", "loading", Page("top")}) == kDone);
     TakeNotes();
 
     CHECK(Describe(InvokeDefault(plugin)) == "failed: Unknown method ");
+    CHECK_FALSE(plugin.Get()->objectClass->hasProperty(plugin.Get(), nullptr));
     CHECK(Enumerate(plugin) == Lines{});
     CHECK(TakeNotes() == Lines{});
     CHECK(Call("updateFrame", {"tab", "top", "login", "complete"}) == kDone);
