@@ -109,6 +109,11 @@ TEST_CASE("short numbers read alike whatever the thread's floating-point units a
         {L"0.000125", 0x3F20624DD2F1A9FC},
         {L"9007199254740992e0", 0x4340000000000000},
         {L"9007199254740993e0", 0x4340000000000000}, // a tie, to the even 2^53
+        // 2^53 + 1 has no double: made one and then scaled, it would be rounded twice, to the wrong side.
+        {L"0.9007199254740993", 0x3FECD2B297D889BD},
+        {L"9007199254740993e1", 0x4374000000000001},
+        // 20 digits, which 64 bits hold only modulo 2^64: there they make 5.
+        {L"1844674407370955162.1", 0x43B999999999999A},
         {L"1e22", 0x4480F0CF064DD592},
         {L"7e-22", 0x3B8A71FC0E147309},
         {L"89255.0e-22", 0x3C6494AF6CE5221F},

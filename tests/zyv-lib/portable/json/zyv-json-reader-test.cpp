@@ -134,6 +134,8 @@ TEST_CASE("an exponent of 19 or 20 digits makes a number infinite or zero, also 
         {L"1e9223372036854775808", INFINITY, INT32_MAX},
         {L"0.5e18446744073709551617", INFINITY, INT32_MAX},
         {L"5e-18446744073709551617", 0.0, 0},
+        {L"0e99999999999999999999", 0.0, 0},
+        {L"-0.0e9999999999999999999", -0.0, 0},
     };
     for (const auto& [text, expected, expectedInteger] : cases) {
         CAPTURE(std::string(CZyvStringA(text)));
