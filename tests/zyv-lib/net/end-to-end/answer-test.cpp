@@ -105,6 +105,8 @@ TEST_CASE("a body is complete only when all of it came") {
          "error 3" + inFile + "socket closed while receiving chunked body"},
         {kChunked + "2;x=1\r\nab\r\n0\r\n\r\n", "error 7" + inMemory + "bad chunk length: 2;x=1",
          "error 7" + inFile + "bad chunk length: 2;x=1"},
+        {kChunked + "5\r\nhello\r\n\r\n5\r\nworld\r\n0\r\n\r\n",
+         "error 7" + inMemory + "bad chunk length: ", "error 7" + inFile + "bad chunk length: "},
         {kChunked + "0\r\nTrailer: 1\r\n\r\n", "error 7" + inMemory + "bad chunk closing: Trailer: 1",
          "error 7" + inFile + "bad chunk closing: Trailer: 1"},
         {kChunked + "10000000000000000\r\n\r\n", "error 7" + inMemory + "bad chunk length: 10000000000000000",
