@@ -186,9 +186,11 @@ bool CZyvSocketExchange::FinishAnswer() {
     const int status = m_response.status;
     m_response.body.complete = true;
 
-    // A server that still waits for the body would take our next request for it. An open tunnel stays open,
-    // whatever the proxy says of its own connection.
-    const bool bClose = std::exchange(m_connection.closeAfterAnswer, false) || m_bBodyHeldBack;
+    // A server that still waits for the body would take our next request for it. Bytes beyond the answer's
+    // end would be read as the next answer, whoever sent them. An open tunnel stays open, whatever the proxy
+    // says of its own connection.
+    const bool bClose =
+        std::exchange(m_connection.closeAfterAnswer, false) || m_bBodyHeldBack || m_socket.HasUnreadBytes();
     if (bClose && !(IsTunnelRequest() && ZyvHttpIsSuccess(status)))
         m_socket.CloseQuiet();
 

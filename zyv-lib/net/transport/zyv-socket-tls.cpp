@@ -83,6 +83,10 @@ bool CZyvSocket::SwitchToSsl(const CZyvStringA& host, bool bFirstAttempt,
     return true;
 }
 
+bool CZyvSocket::HasUnreadBytes() const {
+    return m_readPosition < m_receiveLength || (m_bTls && m_ssl && SSL_pending(m_ssl.get()) > 0);
+}
+
 bool CZyvSocket::ReceiveTls(int& code, CZyvString& error) {
     if (!m_ssl)
         return ZyvNetFail(code, error, kZyvNetBadInput, kNoTlsConnection);

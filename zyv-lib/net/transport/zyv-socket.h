@@ -79,6 +79,8 @@ public:
     bool ReadLine(CZyvStringA& line, bool& bClosed, int& code, CZyvString& error);
     // Appends all that comes until the peer closes, within the limits of ZyvAppendReceived.
     bool ReadTail(CZyvStringA& text, int& code, CZyvString& error);
+    // Whether received bytes wait unread, in our buffer or in the TLS layer.
+    bool HasUnreadBytes() const;
 
     // Sending. Received bytes that were not read yet stay for the next receive.
 

@@ -2,6 +2,7 @@
 // Time-out: 300
 #include "tests/support/temp-folder.h"
 #include "tests/zyv-lib/net/end-to-end/fetch.h"
+#include "zyv-lib/net/http/zyv-http-connection.h"
 
 namespace {
 
@@ -21,6 +22,30 @@ private:
     static void Release(void* block) { VirtualFree(block, 0, MEM_RELEASE); }
 
     std::vector<CZyvHolder<void*, Release>> m_blocks;
+};
+
+// A caller that keeps its connection, and sends one request after another on it.
+class CKeptConnection {
+public:
+    explicit CKeptConnection(const CScriptedServer& server) {
+        CZyvHttpRequest request;
+        request.host = "127.0.0.1";
+        request.port = server.Port();
+        REQUIRE(m_connection.Open(request, nullptr, m_code, m_error));
+    }
+
+    // The body, or "error CODE".
+    std::string Run(const char* method) {
+        CZyvHttpResponse response;
+        if (!response.Run(m_connection, method, "/", m_code, m_error))
+            return "error " + std::to_string(m_code);
+        return std::string(response.body.memoryText.View());
+    }
+
+private:
+    CZyvHttpConnection m_connection;
+    int m_code = 0;
+    CZyvString m_error;
 };
 
 } // namespace
@@ -131,6 +156,39 @@ TEST_CASE("a body is complete only when all of it came") {
         CHECK((failure.empty() ? folder.Read(L"body") : failure) == toFile);
         CHECK(file.response.body.complete == failure.empty());
     }
+}
+
+TEST_CASE("bytes beyond an answer's end close the connection, and never answer the next request") {
+    const std::string forged = kOk + "Content-Length: 4\r\n\r\nfake";
+    const struct {
+        const char* method;
+        std::string answer; // the forged one comes with it
+        std::string outcome;
+    } cases[] = {
+        {"GET", kOk + "Content-Length: 2\r\n\r\nok", "ok"},
+        {"GET", kChunked + "2\r\nok\r\n0\r\n\r\n", "ok"},
+        {"GET", "HTTP/1.1 204 No Content\r\n\r\n", ""},
+        {"GET", "HTTP/1.1 304 Not Modified\r\n\r\n", "error 7"},
+        {"HEAD", kOk + "Content-Length: 4\r\n\r\n", ""},
+    };
+    CScriptedServer server;
+    for (const auto& [method, answer, outcome] : cases) {
+        CAPTURE(answer);
+        server.Play({{answer + forged}, Ok("real")});
+        CKeptConnection connection(server);
+        CHECK(connection.Run(method) == outcome);
+        CHECK(connection.Run("GET") == "real");
+        const auto requests = server.Requests();
+        REQUIRE(requests.size() == 2);
+        CHECK(requests.at(1).connection != requests.at(0).connection);
+    }
+
+    // An answer that ends where its packet does keeps the connection.
+    server.Play({Ok("one"), Ok("two")});
+    CKeptConnection connection(server);
+    CHECK(connection.Run("GET") == "one");
+    CHECK(connection.Run("GET") == "two");
+    CHECK(server.Requests().at(1).connection == server.Requests().at(0).connection);
 }
 
 TEST_CASE("a body that WinINet delivers short is no success") {
