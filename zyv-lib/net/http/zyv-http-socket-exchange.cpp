@@ -250,7 +250,7 @@ auto CZyvSocketExchange::FollowRedirect() -> Outcome {
     if (location.IsEmpty())
         return Fail(kZyvNetProtocol, L"Cannot get redirect location");
     CZyvUrl url;
-    if (!url.Crack(location))
+    if (!CrackLocation(location, url))
         return Fail(kZyvNetProtocol, L"Cannot parse redirect URL");
     if (++m_connection.redirectCount <= kLoggedRedirects)
         m_connection.Log(kZyvLogInfo, L"Redirecting to " + ZyvHttpDescribeUrl(location));

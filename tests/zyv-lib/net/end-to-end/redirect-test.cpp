@@ -204,6 +204,18 @@ TEST_CASE("within a site, the password and the cookies go along") {
     CHECK(next.Requests().back().Header("Cookie") == "a=1");
 }
 
+TEST_CASE("a redirect leads to http or https only") {
+    const Transport transport = EachTransport();
+    const std::string refused = transport == Transport::kSockets ? "error 7: Cannot parse redirect URL"
+                                                                 : "error 7: Cannot get redirect location: ";
+    CScriptedServer server;
+    for (const std::string scheme : {"ftp", "gopher", "socks", "x-other"}) {
+        server.Play({Redirect(scheme + "://" + server.HostAndPort() + "/ok"), Ok()});
+        CHECK(Fetch(server.Url(), transport).Get() == refused);
+        CHECK(server.Requests().size() == 1);
+    }
+}
+
 TEST_CASE("cookies are off unless asked for") {
     CScriptedServer server({}, FreshAddress());
     server.Play({Redirect(server.Url("/next"), "Set-Cookie: a=1\r\n"), Ok()});
