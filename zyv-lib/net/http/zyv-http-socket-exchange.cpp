@@ -74,6 +74,9 @@ auto CZyvSocketExchange::Attempt() -> Outcome {
 }
 
 bool CZyvSocketExchange::EnsureConnected() {
+    // Bytes that came after the last answer, unasked, would be read as the answer to this request.
+    if (m_socket.IsOpen() && m_socket.HasUnreadBytes())
+        m_socket.CloseQuiet();
     if (m_socket.IsOpen() || m_connection.Reconnect(m_code, m_error))
         return true;
     if (!m_attemptNote.IsEmpty())

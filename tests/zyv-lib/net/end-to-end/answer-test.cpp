@@ -1,3 +1,4 @@
+// Runs under: tests/support/web/with-servers --
 // How answers are read: the odd, the malformed, the cut and the huge.
 // Time-out: 300
 #include "tests/support/temp-folder.h"
@@ -27,11 +28,15 @@ private:
 // A caller that keeps its connection, and sends one request after another on it.
 class CKeptConnection {
 public:
-    explicit CKeptConnection(const CScriptedServer& server) {
+    // An https server is reached by the name its certificate gives.
+    explicit CKeptConnection(const CScriptedServer& server, bool bHttps = false) {
         CZyvHttpRequest request;
-        request.host = "127.0.0.1";
+        request.host = bHttps ? "localhost" : "127.0.0.1";
         request.port = server.Port();
-        REQUIRE(m_connection.Open(request, nullptr, m_code, m_error));
+        request.https = bHttps;
+        const bool bOpened = m_connection.Open(request, nullptr, m_code, m_error);
+        INFO(std::string(CZyvStringA(m_error).View()));
+        REQUIRE(bOpened);
     }
 
     // The body, or "error CODE".
@@ -41,6 +46,8 @@ public:
             return "error " + std::to_string(m_code);
         return std::string(response.body.memoryText.View());
     }
+
+    CZyvSocket& Socket() { return m_connection.socket; }
 
 private:
     CZyvHttpConnection m_connection;
@@ -287,4 +294,34 @@ TEST_CASE("a server can word and number its own failure") {
         server.Play({reply});
         CHECK(Fetch(server.Url(), transport).Get() == StartsWith{outcome});
     }
+}
+
+TEST_CASE("an answer that came in a record of its own is left over too, and never answers the next request") {
+    CScriptedServer server({}, "localhost");
+    server.SetCertificate("localhost.pem");
+    server.UseTls();
+    // The first answer fills a record of the largest size, so the forged one begins the next record.
+    constexpr size_t kRecordSize = 16384;
+    const std::string head = kOk + "Content-Length: 16342\r\n\r\n";
+    const std::string first = head + std::string(kRecordSize - head.size(), 'x');
+    REQUIRE(first.size() == kRecordSize);
+    server.Play({{first + kOk + "Content-Length: 4\r\n\r\nfake"}, Ok("real")});
+
+    CKeptConnection connection(server, true);
+    CHECK(connection.Run("GET").size() == 16342);
+    // Until the forged record has arrived, or the connection is closed already.
+    const DWORD start = GetTickCount();
+    while (connection.Socket().IsOpen() && !connection.Socket().HasUnreadBytes()) {
+        REQUIRE(GetTickCount() - start < 20000);
+        Sleep(10);
+    }
+    CHECK(connection.Run("GET") == "real");
+    CHECK(connection.Run("GET") == "real");
+    // A connection with nothing left over is kept, whatever records without data the server sent.
+    const auto requests = server.Requests();
+    REQUIRE(requests.size() == 3);
+    CHECK(requests.at(0).connection == 0);
+    CHECK(requests.at(1).connection != requests.at(0).connection);
+    CHECK(requests.at(2).connection == requests.at(1).connection);
+    CHECK(requests.at(2).tlsVersion == "TLSv1.3");
 }
