@@ -209,6 +209,8 @@ TEST_CASE("within a site the cookies go along, and the password stays with its h
     } cases[] = {
         {first, {Redirect(first.Url("/next"), cookie), challenge, Ok()}, "ok"},
         {next, {Redirect(next.Url("/next"), cookie)}, "error 2"},
+        // Also when the password was used before the redirect, and WinINet keeps it for the host.
+        {next, {challenge, Redirect(next.Url("/next"), cookie)}, "error 2"},
     };
     for (const auto& [target, firstsReplies, outcome] : cases) {
         CAPTURE(outcome);
@@ -226,6 +228,30 @@ TEST_CASE("within a site the cookies go along, and the password stays with its h
         for (const ReceivedRequest& request : next.Requests())
             CHECK_FALSE(Holds(request.head, kAnnsBasic));
     }
+}
+
+TEST_CASE("after an exchange that was redirected away, the next one gives the password to its server again") {
+    const Transport transport = EachTransport();
+    const std::string address = FreshAddress();
+    CScriptedServer home({}, address), otherPort({Ok("away")}, address);
+    home.Play({Redirect(otherPort.Url("/next")), Challenge("Basic realm=\"r\""), Ok("home")});
+    CZyvHttpRequest request;
+    request.host = address.c_str();
+    request.port = home.Port();
+    request.useWinInet = transport == Transport::kWinInet;
+    request.userName = L"ann";
+    request.password = L"secret";
+    CZyvHttpConnection connection;
+    int code = 0;
+    CZyvString error;
+    REQUIRE(connection.Open(request, nullptr, code, error));
+    for (const char* body : {"away", "home"}) {
+        CZyvHttpResponse response;
+        CHECK(response.Run(connection, "GET", "/", code, error));
+        CHECK(response.body.memoryText == body);
+    }
+    CHECK(home.Requests().back().Header("Authorization") == kAnnsBasic);
+    CHECK(otherPort.Requests().at(0).Header("Authorization") == "");
 }
 
 TEST_CASE("after a redirect to another server, WinINet holds no user name or password of the first") {
