@@ -258,8 +258,10 @@ bool ZyvHttpParseNumber(const CZyvStringA& text, int& number, int& code, CZyvStr
 }
 
 bool ZyvHttpParseChunkSize(const CZyvStringA& line, int64_t& size, int& code, CZyvString& error) {
+    // A line without a digit is no last chunk: taken as one, it would cut the body short as a success.
     std::string_view rest = line.View();
-    if (!TakeNumber(rest, 16, kMaxByteCount, size) || (!rest.empty() && rest[0] != ' ' && rest[0] != '\t'))
+    if (!TakeNumber(rest, 16, kMaxByteCount, size) || rest.size() == line.View().size() ||
+        (!rest.empty() && rest[0] != ' ' && rest[0] != '\t'))
         return ZyvNetFail(code, error, kZyvNetProtocol, L"bad chunk length: " + CZyvString(line));
     return true;
 }

@@ -43,5 +43,5 @@ void ZyvHttpAddHeader(const CZyvStringA& name, const CZyvStringA& value, CZyvHtt
 
 // Decimal digits up to the end or a space.
 bool ZyvHttpParseNumber(const CZyvStringA& text, int& number, int& code, CZyvString& error);
-// Hexadecimal digits up to the end or a blank; so no chunk extensions.
+// At least one hexadecimal digit, up to the end or a blank; so no chunk extensions.
 bool ZyvHttpParseChunkSize(const CZyvStringA& line, int64_t& size, int& code, CZyvString& error);

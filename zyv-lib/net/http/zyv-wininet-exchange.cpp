@@ -273,7 +273,7 @@ auto CZyvWinInetExchange::FollowRefusedRedirect(CZyvWinInetRequest& request) -> 
 
 auto CZyvWinInetExchange::Follow(const CZyvString& location, const CZyvString& fault) -> Outcome {
     CZyvUrl url;
-    if (!url.Crack(location))
+    if (!CrackLocation(location, url))
         return Fail(kZyvNetProtocol, L"Cannot get redirect location: " + fault);
     bool bMoved;
     return TryAgainFor(L"Redirecting", Redirect(location, url, bMoved));

@@ -1,7 +1,9 @@
+// Runs under: tests/support/web/with-servers --
 // How answers are read: the odd, the malformed, the cut and the huge.
 // Time-out: 300
 #include "tests/support/temp-folder.h"
 #include "tests/zyv-lib/net/end-to-end/fetch.h"
+#include "zyv-lib/net/http/zyv-http-connection.h"
 
 namespace {
 
@@ -21,6 +23,36 @@ private:
     static void Release(void* block) { VirtualFree(block, 0, MEM_RELEASE); }
 
     std::vector<CZyvHolder<void*, Release>> m_blocks;
+};
+
+// A caller that keeps its connection, and sends one request after another on it.
+class CKeptConnection {
+public:
+    // An https server is reached by the name its certificate gives.
+    explicit CKeptConnection(const CScriptedServer& server, bool bHttps = false) {
+        CZyvHttpRequest request;
+        request.host = bHttps ? "localhost" : "127.0.0.1";
+        request.port = server.Port();
+        request.https = bHttps;
+        const bool bOpened = m_connection.Open(request, nullptr, m_code, m_error);
+        INFO(std::string(CZyvStringA(m_error).View()));
+        REQUIRE(bOpened);
+    }
+
+    // The body, or "error CODE".
+    std::string Run(const char* method) {
+        CZyvHttpResponse response;
+        if (!response.Run(m_connection, method, "/", m_code, m_error))
+            return "error " + std::to_string(m_code);
+        return std::string(response.body.memoryText.View());
+    }
+
+    CZyvSocket& Socket() { return m_connection.socket; }
+
+private:
+    CZyvHttpConnection m_connection;
+    int m_code = 0;
+    CZyvString m_error;
 };
 
 } // namespace
@@ -261,6 +293,8 @@ TEST_CASE("a body is complete only when all of it came") {
          "error 3" + inFile + "socket closed while receiving chunked body"},
         {kChunked + "2;x=1\r\nab\r\n0\r\n\r\n", "error 7" + inMemory + "bad chunk length: 2;x=1",
          "error 7" + inFile + "bad chunk length: 2;x=1"},
+        {kChunked + "5\r\nhello\r\n\r\n5\r\nworld\r\n0\r\n\r\n",
+         "error 7" + inMemory + "bad chunk length: ", "error 7" + inFile + "bad chunk length: "},
         {kChunked + "0\r\nTrailer: 1\r\n\r\n", "error 7" + inMemory + "bad chunk closing: Trailer: 1",
          "error 7" + inFile + "bad chunk closing: Trailer: 1"},
         {kChunked + "10000000000000000\r\n\r\n", "error 7" + inMemory + "bad chunk length: 10000000000000000",
@@ -285,6 +319,39 @@ TEST_CASE("a body is complete only when all of it came") {
         CHECK((failure.empty() ? folder.Read(L"body") : failure) == toFile);
         CHECK(file.response.body.complete == failure.empty());
     }
+}
+
+TEST_CASE("bytes beyond an answer's end close the connection, and never answer the next request") {
+    const std::string forged = kOk + "Content-Length: 4\r\n\r\nfake";
+    const struct {
+        const char* method;
+        std::string answer; // the forged one comes with it
+        std::string outcome;
+    } cases[] = {
+        {"GET", kOk + "Content-Length: 2\r\n\r\nok", "ok"},
+        {"GET", kChunked + "2\r\nok\r\n0\r\n\r\n", "ok"},
+        {"GET", "HTTP/1.1 204 No Content\r\n\r\n", ""},
+        {"GET", "HTTP/1.1 304 Not Modified\r\n\r\n", "error 7"},
+        {"HEAD", kOk + "Content-Length: 4\r\n\r\n", ""},
+    };
+    CScriptedServer server;
+    for (const auto& [method, answer, outcome] : cases) {
+        CAPTURE(answer);
+        server.Play({{answer + forged}, Ok("real")});
+        CKeptConnection connection(server);
+        CHECK(connection.Run(method) == outcome);
+        CHECK(connection.Run("GET") == "real");
+        const auto requests = server.Requests();
+        REQUIRE(requests.size() == 2);
+        CHECK(requests.at(1).connection != requests.at(0).connection);
+    }
+
+    // An answer that ends where its packet does keeps the connection.
+    server.Play({Ok("one"), Ok("two")});
+    CKeptConnection connection(server);
+    CHECK(connection.Run("GET") == "one");
+    CHECK(connection.Run("GET") == "two");
+    CHECK(server.Requests().at(1).connection == server.Requests().at(0).connection);
 }
 
 TEST_CASE("a body that WinINet delivers short is no success") {
@@ -383,4 +450,34 @@ TEST_CASE("a server can word and number its own failure") {
         server.Play({reply});
         CHECK(Fetch(server.Url(), transport).Get() == StartsWith{outcome});
     }
+}
+
+TEST_CASE("an answer that came in a record of its own is left over too, and never answers the next request") {
+    CScriptedServer server({}, "localhost");
+    server.SetCertificate("localhost.pem");
+    server.UseTls();
+    // The first answer fills a record of the largest size, so the forged one begins the next record.
+    constexpr size_t kRecordSize = 16384;
+    const std::string head = kOk + "Content-Length: 16342\r\n\r\n";
+    const std::string first = head + std::string(kRecordSize - head.size(), 'x');
+    REQUIRE(first.size() == kRecordSize);
+    server.Play({{first + kOk + "Content-Length: 4\r\n\r\nfake"}, Ok("real")});
+
+    CKeptConnection connection(server, true);
+    CHECK(connection.Run("GET").size() == 16342);
+    // Until the forged record has arrived, or the connection is closed already.
+    const DWORD start = GetTickCount();
+    while (connection.Socket().IsOpen() && !connection.Socket().HasUnreadBytes()) {
+        REQUIRE(GetTickCount() - start < 20000);
+        Sleep(10);
+    }
+    CHECK(connection.Run("GET") == "real");
+    CHECK(connection.Run("GET") == "real");
+    // A connection with nothing left over is kept, whatever records without data the server sent.
+    const auto requests = server.Requests();
+    REQUIRE(requests.size() == 3);
+    CHECK(requests.at(0).connection == 0);
+    CHECK(requests.at(1).connection != requests.at(0).connection);
+    CHECK(requests.at(2).connection == requests.at(1).connection);
+    CHECK(requests.at(2).tlsVersion == "TLSv1.3");
 }

@@ -78,7 +78,7 @@ TEST_CASE("a head is taken up to its limits, and refused beyond them") {
     }
 }
 
-TEST_CASE("a chunk size is plain hexadecimal, and below the reserved lengths") {
+TEST_CASE("a chunk size is plain hexadecimal, with a digit, and below the reserved lengths") {
     constexpr int64_t kRefused = -1;
     const struct {
         std::string line;
@@ -86,7 +86,10 @@ TEST_CASE("a chunk size is plain hexadecimal, and below the reserved lengths") {
     } cases[] = {
         {"1A", 26},
         {"1a ;x", 26},
-        {"", 0},
+        {"0", 0},
+        {"", kRefused},
+        {" 5", kRefused},
+        {"\t", kRefused},
         {"7ffffffffffffffd", 0x7ffffffffffffffd},
         {"7ffffffffffffffe", kRefused},
         {"10000000000000005", kRefused},
