@@ -56,9 +56,11 @@ auto CZyvWinInetExchange::Attempt() -> Outcome {
     // A head that we cannot trust ends the attempt, whatever WinINet made of it.
     m_bAnswerFollowed = false;
     const bool bHeadSound = ReadHead(request.GetHandle());
-    const bool bRead = bHeadSound && (ZyvHttpIsInterim(m_response.status) && sendError == ERROR_SUCCESS
-                                          ? ReadFollowingAnswer(request.GetHandle())
-                                          : ReadBody(request.GetHandle()));
+    // To a HEAD request WinINet hands over nothing after such an answer: it stays the only one we have.
+    const bool bFollowing =
+        ZyvHttpIsInterim(m_response.status) && sendError == ERROR_SUCCESS && m_method != "HEAD";
+    const bool bRead =
+        bHeadSound && (bFollowing ? ReadFollowingAnswer(request.GetHandle()) : ReadBody(request.GetHandle()));
     // After a failed send there may be nothing to read, and the send's error says more.
     if (sendError != ERROR_SUCCESS && bHeadSound)
         return ActOnFailedSend(request, sendError);
@@ -171,7 +173,7 @@ bool CZyvWinInetExchange::ReadBody(HINTERNET request) {
 }
 
 bool CZyvWinInetExchange::ReadFollowingAnswer(HINTERNET request) {
-    if (!CZyvWinInetFollowingAnswer(request, m_response, m_code, m_error).Read(m_method == "HEAD"))
+    if (!CZyvWinInetFollowingAnswer(request, m_response, m_code, m_error).Read())
         return false;
     m_bAnswerFollowed = true;
     const CZyvStringA& text = m_response.statusText;

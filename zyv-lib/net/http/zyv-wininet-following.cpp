@@ -21,7 +21,7 @@ bool IsEmptyLine(std::string_view line) {
 
 } // namespace
 
-bool CZyvWinInetFollowingAnswer::Read(bool bHead) {
+bool CZyvWinInetFollowingAnswer::Read() {
     // WinINet read the first of them.
     for (int interim = 1; ZyvHttpIsInterim(m_response.status); ++interim) {
         if (interim > kZyvMaxInterimAnswers)
@@ -29,7 +29,7 @@ bool CZyvWinInetFollowingAnswer::Read(bool bHead) {
         if (!ReadHead())
             return false;
     }
-    if (bHead || m_response.status == kZyvStatusSwitchingProtocols)
+    if (m_response.status == kZyvStatusSwitchingProtocols)
         m_response.body.length = 0;
     return ReadBody();
 }

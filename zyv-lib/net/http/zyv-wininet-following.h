@@ -13,9 +13,9 @@ public:
     CZyvWinInetFollowingAnswer(HINTERNET request, CZyvHttpResponse& response, int& code, CZyvString& error)
         : m_request(request), m_response(response), m_code(code), m_error(error) {}
 
-    // Gives the final status, text, headers and body to the response; no body for a HEAD request. False has
-    // filled code and text.
-    bool Read(bool bHead);
+    // Gives the final status, text, headers and body to the response. Not for a HEAD request, after which
+    // WinINet hands over nothing. False has filled code and text.
+    bool Read();
 
 private:
     bool ReadHead();

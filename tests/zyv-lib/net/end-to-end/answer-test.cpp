@@ -235,6 +235,11 @@ TEST_CASE("an answer that only tells of progress is passed over, on both transpo
     server.Play({redirect, Ok("moved")});
     CHECK(Fetch(server.Url(), transport).Get() == "moved");
     CHECK(server.Requests().at(1).Line() == "GET /next HTTP/1.1");
+
+    // WinINet hands over nothing after such an answer to a HEAD request.
+    server.Play({{earlyHints + Ok("body").bytes}});
+    CHECK(Fetch(server.Url(), transport).Run("HEAD") ==
+          (transport == Transport::kSockets ? "" : "error 7: Server says: Early Hints (code 103)"));
 }
 
 TEST_CASE("no more than twenty informational answers come before the final one, on both transports") {
@@ -272,6 +277,16 @@ TEST_CASE("a body that waits for 100 Continue is not let go by an early hint") {
     CHECK(fetch.Post(body) == "took it");
     CHECK(server.Requests().at(0).Header("Expect") == "100-continue");
     CHECK((server.Requests().at(1).body == body));
+
+    // A server that refuses after the hint would read a body sent too soon as its next request.
+    const std::string smuggled = "GET /smuggled HTTP/1.1\r\n\r\n";
+    server.Play({{"HTTP/1.1 103 Early Hints\r\n\r\n" + Answer("413 Too Large").bytes}, Ok("next")});
+    Fetch refused(server.Url());
+    refused.response.allowExpectContinue = true;
+    CHECK(refused.Post(smuggled + std::string(65536, 'x')) ==
+          "error 7: Server says: Too Large (status code 413)");
+    CHECK(Fetch(server.Url()).Get() == "next");
+    CHECK(server.Requests().size() == 2);
 }
 
 TEST_CASE("a body is complete only when all of it came") {
