@@ -5,13 +5,15 @@
 #include "zyv-lib/net/http/zyv-http-status.h"
 #include "zyv-lib/net/http/zyv-wininet.h"
 #include "zyv-lib/net/transport/zyv-received-text.h"
+#include "zyv-lib/net/transport/zyv-socket.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kMaxChunkLineLength = 8192;
+// As long as the socket takes, with its line end.
+constexpr int kMaxChunkLineLength = CZyvSocket::kMaxLineLength + 2;
 constexpr DWORD kBlockSize = 0x8000;
 constexpr wchar_t kChunksCutShort[] = L"socket closed while receiving chunked content";
 

@@ -204,6 +204,7 @@ TEST_CASE("an answer that only tells of progress is passed over, on both transpo
     const Transport transport = EachTransport();
     const std::string earlyHints = "HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n";
     const std::string processing = "HTTP/1.1 102 Processing\r\n\r\n";
+    const std::string receiving = transport == Transport::kSockets ? "Receiving body: " : "";
     const std::string final = Answer("200 OK", "Connection: close\r\n", "final").bytes;
     const struct {
         Reply reply;
@@ -215,6 +216,10 @@ TEST_CASE("an answer that only tells of progress is passed over, on both transpo
         {{earlyHints + Ok("kept").bytes}, "kept"},
         {{earlyHints + kChunked + "4\r\nkept\r\n0\r\n\r\n"}, "kept"},
         {{earlyHints + kOk + "\r\nto the end", Then::kClose}, "to the end"},
+        {{earlyHints + kChunked + "4\r\nkept\r\n\r\n4\r\nlost\r\n0\r\n\r\n", Then::kClose},
+         "error 7: " + receiving + "bad chunk length: "},
+        {{earlyHints + kChunked + "4\r\nkept\r\n0\r\nX: y\r\n\r\n", Then::kClose},
+         "error 7: " + receiving + "bad chunk closing: X: y"},
         {{earlyHints + "HTTP/1.1  200 OK\r\n\r\n", Then::kClose},
          "error 7: Bad HTTP header Status-Line: 'HTTP/1.1  200 OK'"},
         {{"HTTP/1.1 101 Switching Protocols\r\nUpgrade: x\r\n\r\n" + final, Then::kClose},
