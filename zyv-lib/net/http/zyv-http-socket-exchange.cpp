@@ -137,14 +137,19 @@ bool CZyvSocketExchange::SendBody() {
 // Receiving.
 
 auto CZyvSocketExchange::ReceiveFinalHead() -> Interruption {
-    for (;;) {
+    for (int interim = 1;; ++interim) {
         if (!ReceiveHead())
             return RetryOrFail(m_code == kZyvNetClosedEarly, kHeadRetryBound, L"");
-        if (m_response.status != kZyvStatusContinue)
+        if (!ZyvHttpIsInterim(m_response.status))
             return {};
+        if (interim > kZyvMaxInterimAnswers) {
+            ZyvNetFail(m_code, m_error, kZyvNetProtocol, kZyvTooManyInterim, kZyvMaxInterimAnswers);
+            return RetryOrFail(false, 0, L"");
+        }
         if (!StoreCookies())
             return RetryOrFail(false, 0, L"");
-        if (std::exchange(m_bBodyHeldBack, false) && !SendBody())
+        // Only a 100 lets a waiting body go; early hints and the like are passed over.
+        if (m_response.status == kZyvStatusContinue && std::exchange(m_bBodyHeldBack, false) && !SendBody())
             return SendFailed();
     }
 }

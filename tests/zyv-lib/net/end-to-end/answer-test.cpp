@@ -107,6 +107,9 @@ TEST_CASE("a body is framed by one chunked coding or a length of digits, on both
         {"Content-Length:\r\n\r\nhello", "error 7: Bad Content-Length HTTP header: "},
         {"Content-Length: \t \r\n\r\nhello", "error 7: Bad Content-Length HTTP header: "},
         {"Content-Length: -1\r\n\r\nhello", "error 7: Bad Content-Length HTTP header: -1"},
+        {"Content-Length: 2\r\nContent-Length: 10\r\n\r\nxxSMUGGLED",
+         "error 7: Duplicate Content-Length line in HTTP header"},
+        {"Transfer-Encoding: \r\nContent-Length: 5\r\n\r\nhello", "hello"},
     };
     CScriptedServer server;
     for (const auto& [answer, outcome] : cases) {
@@ -116,6 +119,179 @@ TEST_CASE("a body is framed by one chunked coding or a length of digits, on both
         CHECK(Fetch(server.Url(), transport).Get() == outcome);
         CHECK(server.Requests().size() == 1);
     }
+}
+
+TEST_CASE("a blank before a header's colon fails the answer, on both transports") {
+    const Transport transport = EachTransport();
+    const bool bSockets = transport == Transport::kSockets;
+    const std::string hello = "5\r\nhello\r\n0\r\n\r\n";
+    // Some peers read such a name without the blank, and frame the body by it. WinINet under Wine shows us
+    // the name without a space, but then the body that it framed otherwise gives it away.
+    const std::pair<std::string, std::string> cases[] = {
+        {"Content-Length\t: 2\r\n\r\nxxSMUGGLED", "error 7: Bad HTTP header line: 'content-length\t: 2'"},
+        {"Transfer-Encoding\t: chunked\r\n\r\n" + hello,
+         "error 7: Bad HTTP header line: 'transfer-encoding\t: chunked'"},
+        {"X-Other\t: 1\r\nContent-Length: 2\r\n\r\nok", "error 7: Bad HTTP header line: 'x-other\t: 1'"},
+        {"Content-Length : 2\r\n\r\nxxSMUGGLED",
+         bSockets ? "error 7: Bad HTTP header line: 'content-length : 2'"
+                  : "error 7: Body longer than its Content-Length of 2 bytes"},
+    };
+    CScriptedServer server;
+    for (const auto& [answer, outcome] : cases) {
+        CAPTURE(answer);
+        server.Play({{kOk + "Connection: close\r\n" + answer, Then::kClose}});
+        CHECK(Fetch(server.Url(), transport).Get() == outcome);
+    }
+    if (bSockets) {
+        server.Play({{kOk + "Transfer-Encoding : chunked\r\n\r\n" + hello, Then::kClose}});
+        CHECK(Fetch(server.Url()).Get() == "error 7: Bad HTTP header line: 'transfer-encoding : chunked'");
+    }
+}
+
+TEST_CASE("a status line is read by the letter, on both transports") {
+    const Transport transport = EachTransport();
+    const std::pair<std::string, std::string> cases[] = {
+        {"HTTP/1.1 200\r\n", "ok"},
+        {"HTTP/1.0 200 OK\r\n", "ok"},
+        {"HTTP/1.1  200 OK\r\n", "error 7: Bad HTTP header Status-Line: 'HTTP/1.1  200 OK'"},
+    };
+    CScriptedServer server;
+    for (const auto& [statusLine, outcome] : cases) {
+        CAPTURE(statusLine);
+        server.Play({{statusLine + "Content-Length: 2\r\nConnection: close\r\n\r\nok", Then::kClose}});
+        CHECK(Fetch(server.Url(), transport).Get() == outcome);
+    }
+}
+
+TEST_CASE("a head past its bounds fails before it is kept, on both transports") {
+    const Transport transport = EachTransport();
+    const auto lines = [](int count, const std::string& line) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += line + "\r\n";
+        return text;
+    };
+    const auto distinct = [](int count, size_t size) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "X-" + std::to_string(i) + ": " + std::string(size, 'v') + "\r\n";
+        return text;
+    };
+    const std::string tooLong = "error 7: HTTP header longer than 307200 bytes";
+    const std::string tooMany = "error 7: HTTP header of more than 1000 lines";
+    // WinINet under Wine spends minutes of its own on 100,000 lines before we see the first, and seconds on a
+    // megabyte of them when it gives us their size.
+    const bool bSockets = transport == Transport::kSockets;
+    const std::pair<std::string, std::string> cases[] = {
+        {lines(998, "WWW-Authenticate: Basic realm=x"), "ok"},
+        {lines(999, "WWW-Authenticate: Basic realm=x"), tooMany},
+        {lines(bSockets ? 100000 : 10000, "WWW-Authenticate: Basic realm=x"), bSockets ? tooMany : tooLong},
+        // Lines that WinINet keeps whole.
+        {distinct(70, 4000), "ok"},
+        {distinct(80, 4000), tooLong},
+        {bSockets ? distinct(1000, 8000) : distinct(200, 4000), tooLong},
+    };
+    CScriptedServer server;
+    for (const auto& [head, outcome] : cases) {
+        CAPTURE(head.size());
+        // Two more lines: the length and the close.
+        server.Play({{kOk + head + "Content-Length: 2\r\nConnection: close\r\n\r\nok", Then::kClose}});
+        CHECK(Fetch(server.Url(), transport).Get() == outcome);
+    }
+}
+
+TEST_CASE("an answer that only tells of progress is passed over, on both transports") {
+    const Transport transport = EachTransport();
+    const std::string earlyHints = "HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n";
+    const std::string processing = "HTTP/1.1 102 Processing\r\n\r\n";
+    const std::string receiving = transport == Transport::kSockets ? "Receiving body: " : "";
+    const std::string final = Answer("200 OK", "Connection: close\r\n", "final").bytes;
+    const struct {
+        Reply reply;
+        std::string outcome;
+    } cases[] = {
+        {{earlyHints + final, Then::kClose}, "final"},
+        {{processing + earlyHints + final, Then::kClose}, "final"},
+        // The server keeps the connection, and waits for the next request.
+        {{earlyHints + Ok("kept").bytes}, "kept"},
+        {{earlyHints + kChunked + "4\r\nkept\r\n0\r\n\r\n"}, "kept"},
+        {{earlyHints + kOk + "\r\nto the end", Then::kClose}, "to the end"},
+        {{earlyHints + kChunked + "4\r\nkept\r\n\r\n4\r\nlost\r\n0\r\n\r\n", Then::kClose},
+         "error 7: " + receiving + "bad chunk length: "},
+        {{earlyHints + kChunked + "4\r\nkept\r\n0\r\nX: y\r\n\r\n", Then::kClose},
+         "error 7: " + receiving + "bad chunk closing: X: y"},
+        {{earlyHints + "HTTP/1.1  200 OK\r\n\r\n", Then::kClose},
+         "error 7: Bad HTTP header Status-Line: 'HTTP/1.1  200 OK'"},
+        {{"HTTP/1.1 101 Switching Protocols\r\nUpgrade: x\r\n\r\n" + final, Then::kClose},
+         "error 7: Server says: Switching Protocols ("},
+    };
+    CScriptedServer server;
+    for (const auto& [reply, outcome] : cases) {
+        CAPTURE(reply.bytes);
+        server.Play({reply});
+        Fetch fetch(server.Url(), transport);
+        CHECK(fetch.Get() == StartsWith{outcome});
+        CHECK(fetch.Header("link") == "");
+        CHECK(server.Requests().size() == 1);
+    }
+
+    Reply redirect = Redirect(server.Url("/next"), "Connection: close\r\n");
+    redirect.bytes.insert(0, earlyHints);
+    server.Play({redirect, Ok("moved")});
+    CHECK(Fetch(server.Url(), transport).Get() == "moved");
+    CHECK(server.Requests().at(1).Line() == "GET /next HTTP/1.1");
+
+    // WinINet hands over nothing after such an answer to a HEAD request.
+    server.Play({{earlyHints + Ok("body").bytes}});
+    CHECK(Fetch(server.Url(), transport).Run("HEAD") ==
+          (transport == Transport::kSockets ? "" : "error 7: Server says: Early Hints (code 103)"));
+}
+
+TEST_CASE("no more than twenty informational answers come before the final one, on both transports") {
+    const Transport transport = EachTransport();
+    const auto hints = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n";
+        return text;
+    };
+    const std::string final = Answer("200 OK", "Connection: close\r\n", "final").bytes;
+    const std::string tooMany = "error 7: More than 20 informational answers before the final one";
+    const std::pair<Reply, std::string> cases[] = {
+        {{hints(20) + final, Then::kClose}, "final"},
+        {{hints(21) + final, Then::kClose}, tooMany},
+        // One that would go on for ever: the server has sent all it will, and keeps the connection.
+        {{hints(21)}, tooMany},
+        {{hints(10) + "HTTP/1.1 100 Continue\r\n\r\n" + hints(11) + final, Then::kClose}, tooMany},
+    };
+    CScriptedServer server;
+    for (const auto& [reply, outcome] : cases) {
+        CAPTURE(reply.bytes.size());
+        server.Play({reply});
+        CHECK(Fetch(server.Url(), transport).Get() == outcome);
+        CHECK(server.Requests().size() == 1);
+    }
+}
+
+TEST_CASE("a body that waits for 100 Continue is not let go by an early hint") {
+    const std::string body = Noise(65536);
+    CScriptedServer server(
+        {{"HTTP/1.1 103 Early Hints\r\n\r\nHTTP/1.1 100 Continue\r\n\r\n"}, Ok("took it")});
+    Fetch fetch(server.Url());
+    fetch.response.allowExpectContinue = true;
+    CHECK(fetch.Post(body) == "took it");
+    CHECK(server.Requests().at(0).Header("Expect") == "100-continue");
+    CHECK((server.Requests().at(1).body == body));
+
+    // A server that refuses after the hint would read a body sent too soon as its next request.
+    const std::string smuggled = "GET /smuggled HTTP/1.1\r\n\r\n";
+    server.Play({{"HTTP/1.1 103 Early Hints\r\n\r\n" + Answer("413 Too Large").bytes}, Ok("next")});
+    Fetch refused(server.Url());
+    refused.response.allowExpectContinue = true;
+    CHECK(refused.Post(smuggled + std::string(65536, 'x')) ==
+          "error 7: Server says: Too Large (status code 413)");
+    CHECK(Fetch(server.Url()).Get() == "next");
+    CHECK(server.Requests().size() == 2);
 }
 
 TEST_CASE("a body is complete only when all of it came") {
