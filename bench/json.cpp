@@ -1,5 +1,6 @@
-// Our JSON reader against nlohmann/json on an AutoFill document of 10,000 fields. Both start from the UTF-8
-// that a browser hands over, so ours pays for its conversion to UTF-16, and both free their tree.
+// Our JSON reader against nlohmann/json: on an AutoFill document of 10,000 fields, and on a page's list of
+// 200,000 short doubles. Both start from the UTF-8 that a browser hands over, so ours pays for its conversion
+// to UTF-16, and both free their tree.
 #include "bench/autofill-document.h"
 #include "bench/measure.h"
 #include "bench/rows.h"
@@ -8,30 +9,93 @@
 
 #include <nlohmann/json.hpp>
 
+#include <random>
 #include <string>
 
 namespace {
 
 constexpr int kFieldCount = 10'000;
+constexpr int kDoubleCount = 200'000;
 
-void ParseWithOurs(const std::string& document) {
+CZyvJsonValuePtr ParseWithOurs(const std::string& document) {
     CZyvString text;
     CZyvString error;
     CZyvJsonValuePtr root;
-    CZyvJsonArray* fields = nullptr;
-    Expect(ZyvUtf8ToString(document.data(), document.size(), text, error) &&
-               ZyvJsonParse(text, root, error) && root->FindArrayAt(L"fields", fields) &&
-               fields->GetItemCount() == kFieldCount,
-           "our reader lost a field");
+    Expect(ZyvUtf8ToString(document.data(), document.size(), text, error) && ZyvJsonParse(text, root, error),
+           "our reader refused the document");
+    return root;
 }
 
-void ParseWithPeer(const std::string& document) {
-    Expect(nlohmann::json::parse(document).at("fields").size() == kFieldCount, "nlohmann/json lost a field");
+int CountFieldsWithOurs(const std::string& document) {
+    CZyvJsonArray* fields = nullptr;
+    const CZyvJsonValuePtr root = ParseWithOurs(document);
+    return root->FindArrayAt(L"fields", fields) ? fields->GetItemCount() : 0;
+}
+
+// Numbers as a page writes them: plain or with an exponent of either sign, a third of them negative.
+std::string MakeShortDoublesDocument(int count) {
+    std::mt19937 random(1729);
+    const auto below = [&](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    constexpr const char* kExponentMarks[] = {"e", "E", "e+"};
+    std::string document = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            document += ',';
+        if (below(3) == 0)
+            document += '-';
+        const int form = below(4);
+        if (form < 2) {
+            const int fractionDigits = 1 + below(4);
+            document += std::to_string(below(100'000)) + '.';
+            for (int digit = 0; digit < fractionDigits; ++digit)
+                document += static_cast<char>('0' + below(10));
+        } else {
+            document += std::to_string(1 + below(9)) + '.' + std::to_string(below(1000));
+            document += form == 2 ? kExponentMarks[below(3)] : "e-";
+            document += std::to_string(1 + below(15));
+        }
+    }
+    return document + "]";
+}
+
+bool HoldsOnlyDoubles(const CZyvJsonValue& array) {
+    const CZyvJsonItems* items = nullptr;
+    if (!array.GetItems(items))
+        return false;
+    for (const CZyvJsonValue* item : *items) {
+        if (double value = 0; !item->GetDouble(value))
+            return false;
+    }
+    return true;
+}
+
+void BenchAutoFill() {
+    const std::string document = MakeAutoFillDocument(kFieldCount);
+    const auto ours = [&] {
+        Expect(CountFieldsWithOurs(document) == kFieldCount, "our reader lost a field");
+    };
+    const auto peer = [&] {
+        Expect(nlohmann::json::parse(document).at("fields").size() == kFieldCount,
+               "nlohmann/json lost a field");
+    };
+    Report("json", TimeRatio(ours, peer), 1.0);
+}
+
+void BenchShortDoubles() {
+    const std::string document = MakeShortDoublesDocument(kDoubleCount);
+    Expect(HoldsOnlyDoubles(*ParseWithOurs(document)), "our reader read a number as no double");
+    const auto ours = [&] {
+        Expect(ParseWithOurs(document)->GetItemCount() == kDoubleCount, "our reader lost a number");
+    };
+    const auto peer = [&] {
+        Expect(nlohmann::json::parse(document).size() == kDoubleCount, "nlohmann/json lost a number");
+    };
+    Report("json-doubles", TimeRatio(ours, peer), 1.0);
 }
 
 } // namespace
 
 void BenchJson() {
-    const std::string document = MakeAutoFillDocument(kFieldCount);
-    Report("json", TimeRatio([&] { ParseWithOurs(document); }, [&] { ParseWithPeer(document); }), 1.0);
+    BenchAutoFill();
+    BenchShortDoubles();
 }

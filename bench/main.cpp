@@ -15,7 +15,7 @@ constexpr struct {
     void (*run)();
 } kGroups[] = {
     {"map", BenchMap},         {"json", BenchJson},         {"plugin", BenchPlugin},
-    {"deflate", BenchDeflate}, {"transfer", BenchTransfer},
+    {"deflate", BenchDeflate}, {"transfer", BenchTransfer}, {"head", BenchHead},
 };
 
 } // namespace

@@ -6,3 +6,4 @@ void BenchJson();
 void BenchPlugin();
 void BenchDeflate();
 void BenchTransfer();
+void BenchHead();

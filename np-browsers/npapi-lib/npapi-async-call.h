@@ -9,7 +9,8 @@ public:
     CNPAsyncCall(const CNPObjectRef& target, NPIdentifier method, std::span<const CNPVariant> args);
     CNPAsyncCall(const CNPObjectRef& target, const char* method, std::span<const NPPlainValue> args);
 
-    // False when the browser refuses the call.
+    // False when the browser refuses the call, and without asking it when it had no memory for a copy of an
+    // argument or no identifier for the name: script never sees a text emptied on the way.
     bool Invoke(CNPVariant& result) const;
     // The same for a queued call, whose outcome nobody waits for.
     void Run() const;
@@ -18,4 +19,5 @@ private:
     CNPObjectRef m_target;
     NPIdentifier m_method;
     CZyvArray<CNPVariant> m_args;
+    bool m_bCopied = true;
 };

@@ -57,11 +57,12 @@ bool CNPObjectRef::Invoke(NPIdentifier method, std::span<const CNPVariant> args,
     if (!ZyvVerify(bool(*this), kInvokeWithArgsOnNothing))
         return false;
     result.PrepareOut();
-    return NPN_Invoke(m_instance, Get(), method, args.data(), args.size(), &result);
+    return method && NPN_Invoke(m_instance, Get(), method, args.data(), args.size(), &result);
 }
 
 bool CNPObjectRef::SetProperty(NPIdentifier name, const CNPVariant& value) const {
-    return ZyvVerify(bool(*this), kSetPropertyOnNothing) && NPN_SetProperty(m_instance, Get(), name, &value);
+    return ZyvVerify(bool(*this), kSetPropertyOnNothing) && name &&
+           NPN_SetProperty(m_instance, Get(), name, &value);
 }
 
 void CNPObjectRef::InvokeAsync(NPIdentifier method, std::span<const CNPVariant> args) const {
@@ -76,6 +77,7 @@ void CNPObjectRef::InvokeAsync(NPIdentifier method, const NPVariant& arg) const 
 }
 
 void CNPObjectRef::InvokeAsync(NPIdentifier method, const NPVariant& first, const NPVariant& second) const {
-    const CNPVariant args[] = {CNPVariant::View(first), CNPVariant::View(second)};
-    InvokeAsync(method, args);
+    // Side by side as they are: the queued call makes the only copies, and knows when one fails.
+    const NPVariant args[] = {first, second};
+    InvokeAsync(method, std::span(&CNPVariant::View(args[0]), std::size(args)));
 }

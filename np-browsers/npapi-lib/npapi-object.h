@@ -56,11 +56,13 @@ public:
     // For an object that the host has already ended: lets go of it without a call into the browser.
     void Abandon() { m_object.Detach(); }
 
+    // A null identifier, which a browser gives when it has none to spare, fails without a call.
     bool Invoke(NPIdentifier method, CNPVariant& result) const;
     bool Invoke(NPIdentifier method, std::span<const CNPVariant> args, CNPVariant& result) const;
     bool SetProperty(NPIdentifier name, const CNPVariant& value) const;
 
-    // Calls a script function later. The arguments are copied, and the result is dropped.
+    // Calls a script function later. The arguments are copied, and the result is dropped. Without memory for
+    // a copy the call is never made.
     void InvokeAsync(NPIdentifier method, std::span<const CNPVariant> args) const;
     void InvokeAsync(NPIdentifier method, const NPVariant& arg) const;
     void InvokeAsync(NPIdentifier method, const NPVariant& first, const NPVariant& second) const;

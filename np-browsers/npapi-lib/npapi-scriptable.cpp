@@ -3,6 +3,8 @@
 #include "np-browsers/npapi-lib/npapi-browser.h"
 #include "platform/runtime/KvGuard.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr ZyvAssertSite kNameCountChanged{"npapi-utils", 1187};
@@ -124,6 +126,11 @@ bool CNPScriptableObjectBase::Enumerate(NPObject* object, NPIdentifier** names, 
             if (!*names)
                 return false;
             ZyvVerify(ListNames(self, *names) == total, kNameCountChanged);
+            // A null identifier, which a browser gives when it has none to spare, would be taken for a name.
+            if (std::ranges::count(std::span(*names, total), NPIdentifier{}) != 0) {
+                NPN_MemFree(std::exchange(*names, nullptr));
+                return false;
+            }
         }
         if (count)
             *count = total;

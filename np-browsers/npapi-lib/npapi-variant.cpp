@@ -66,19 +66,10 @@ std::optional<NPPlainValue> NPPlainValueFromVARIANT(const VARIANT& source) {
     }
 }
 
-CNPVariant::CNPVariant(std::string_view text)
-    : NPVariant{NPVariantType_String, {.stringValue = CNPString(text).Detach()}} {}
-
 CNPVariant CNPVariant::FromPlain(const NPPlainValue& plain) {
-    const auto convert = []<typename T>(const T& held) {
-        if constexpr (std::is_same_v<T, std::monostate>)
-            return CNPVariant();
-        else if constexpr (std::is_same_v<T, CZyvStringA>)
-            return CNPVariant(held.View());
-        else
-            return CNPVariant(held);
-    };
-    return std::visit(convert, plain);
+    CNPVariant variant;
+    variant.SetPlain(plain);
+    return variant;
 }
 
 NPVariant CNPVariant::BorrowString(const char* text) {
@@ -97,16 +88,45 @@ void CNPVariant::SetNull() {
     type = NPVariantType_Null;
 }
 
-void CNPVariant::Assign(const NPVariant& source) {
-    NPVariant copy = source;
-    if (source.type == NPVariantType_String)
-        copy = CNPVariant(View(source).Bytes()).Detach();
-    else if (source.type == NPVariantType_Object && source.value.objectValue)
-        NPN_RetainObject(source.value.objectValue);
-    else if (!ZyvVerify(source.type <= NPVariantType_Object, kCopyOfUnknownType))
-        copy = {};
+bool CNPVariant::SetString(std::string_view text) {
     Clear();
-    static_cast<NPVariant&>(*this) = copy;
+    CNPString copy(text);
+    if (!copy.utf8Characters)
+        return false;
+    type = NPVariantType_String;
+    value.stringValue = copy.Detach();
+    return true;
+}
+
+bool CNPVariant::SetPlain(const NPPlainValue& plain) {
+    const auto convert = [this]<typename T>(const T& held) {
+        if constexpr (std::is_same_v<T, CZyvStringA>) {
+            return SetString(held.View());
+        } else if constexpr (std::is_same_v<T, std::monostate>) {
+            Clear();
+            return true;
+        } else {
+            *this = CNPVariant(held);
+            return true;
+        }
+    };
+    return std::visit(convert, plain);
+}
+
+bool CNPVariant::Assign(const NPVariant& source) {
+    CNPVariant copy;
+    if (source.type == NPVariantType_String) {
+        if (!copy.SetString(View(source).Bytes())) {
+            Clear();
+            return false;
+        }
+    } else if (ZyvVerify(source.type <= NPVariantType_Object, kCopyOfUnknownType)) {
+        static_cast<NPVariant&>(copy) = source;
+        if (source.type == NPVariantType_Object && source.value.objectValue)
+            NPN_RetainObject(source.value.objectValue);
+    }
+    *this = std::move(copy);
+    return true;
 }
 
 void CNPVariant::PrepareOut() {

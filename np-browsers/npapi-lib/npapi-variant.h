@@ -26,9 +26,9 @@ public:
     explicit CNPVariant(bool bValue) : NPVariant{NPVariantType_Bool, {.boolValue = bValue}} {}
     explicit CNPVariant(int32_t number) : NPVariant{NPVariantType_Int32, {.intValue = number}} {}
     explicit CNPVariant(double number) : NPVariant{NPVariantType_Double, {.doubleValue = number}} {}
-    // Both copy the UTF-8 text; a null one is empty.
+    // Both copy the UTF-8 text; a null one is empty. Without memory for the copy the variant is void.
     explicit CNPVariant(const char* text) : CNPVariant(std::string_view(text ? text : "")) {}
-    explicit CNPVariant(std::string_view text);
+    explicit CNPVariant(std::string_view text) : CNPVariant() { SetString(text); }
 
     CNPVariant(const CNPVariant& other) : CNPVariant() { Assign(other); }
     CNPVariant(CNPVariant&& other) noexcept : NPVariant(other.Detach()) {}
@@ -39,6 +39,7 @@ public:
         return *this;
     }
 
+    // Without memory for a text the variant is void.
     static CNPVariant FromPlain(const NPPlainValue& plain);
 
     // Reads a value that somebody else owns.
@@ -48,8 +49,12 @@ public:
 
     void Clear();
     void SetNull();
+    // These three copy. When the browser has no memory for a text they answer false, and the variant is
+    // void: a text that is lost must never pass for an empty one.
+    bool SetString(std::string_view text);
+    bool SetPlain(const NPPlainValue& plain);
     // A deep copy.
-    void Assign(const NPVariant& source);
+    bool Assign(const NPVariant& source);
     // Hands the content to the caller, who then has to release it.
     NPVariant Detach() { return std::exchange<NPVariant>(*this, NPVariant{}); }
     // Readies the variant for a result from the browser. It is expected to be empty already.

@@ -131,6 +131,10 @@ bool CKvBrowserImpl::FindFrame(const CNPVariant& id, FramePtr& frame) const {
 
 bool CKvBrowserImpl::GetOrCreateFrame(const CNPVariant& id, bool bTop, const CNPObjectRef& page,
                                       FramePtr& frame) {
+    // The map's own copy of the id comes first: the browser may have no memory for it.
+    CNPVariant key;
+    if (!key.Assign(id))
+        return false;
     if (bTop)
         frame = m_topFrame;
     if (!frame)
@@ -140,7 +144,7 @@ bool CKvBrowserImpl::GetOrCreateFrame(const CNPVariant& id, bool bTop, const CNP
 
     // The map comes first: releasing an earlier page can run script, and a Detach has to find the frame.
     CZyvCritSecLock lock(m_lock);
-    m_frames.SetAt(id, frame);
+    m_frames.SetAt(std::move(key), frame);
     lock.Unlock();
     frame->Attach(this, id, page);
     return true;

@@ -50,6 +50,7 @@ public:
     void SetTopFrameId(const CNPVariant& id) { m_topFrameId = id; }
     // On failure `frame` stays as it was.
     bool FindFrame(const CNPVariant& id, FramePtr& frame) const;
+    // False, with nothing changed, when there is no memory for the frame or for the copy of its id.
     bool GetOrCreateFrame(const CNPVariant& id, bool bTop, const CNPObjectRef& page, FramePtr& frame);
     // Does nothing when the id no longer stands for that frame.
     void RemoveFrame(const CNPVariant& id, CKvBrowserFrameImpl& frame);

@@ -150,7 +150,9 @@ bool CKvEmbed::HandleMethod(NPIdentifier name, NPOperation operation, CNPArgs ar
         return true;
     }
 
-    const auto method = std::ranges::find(methods, name, identifierOf);
+    // A name whose identifier the browser could not give is none of ours, nor is the null one of the default
+    // method.
+    const auto method = name ? std::ranges::find(methods, name, identifierOf) : methods.end();
     if (operation == NPOperation::Has)
         return method != methods.end();
     if (operation != NPOperation::Invoke || method == methods.end())
@@ -183,7 +185,7 @@ bool CKvEmbed::HandleProperty(NPIdentifier name, NPOperation operation, CNPVaria
         return true;
     }
 
-    const bool bKnown = name == g_testProperty.GetIdentifier();
+    const bool bKnown = name && name == g_testProperty.GetIdentifier();
     if (operation == NPOperation::Has)
         return bKnown;
     if (!GetInstance())

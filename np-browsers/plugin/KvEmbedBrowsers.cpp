@@ -38,13 +38,17 @@ CZyvComPtr<CKvBrowserImpl> CKvEmbed::FindBrowser(const CNPVariant& id) const {
 }
 
 CZyvComPtr<CKvBrowserImpl> CKvEmbed::CreateBrowser(const CNPVariant& id) {
+    // The map's own copy of the id comes first: the browser may have no memory for it.
+    CNPVariant key;
+    if (!key.Assign(id))
+        return {};
     if (const auto* replaced = m_browsers.Lookup(id))
         DropBrowser(id, CZyvComPtr(replaced->value));
     // That ran the add-on, whose script calls may have ended the instance or taken the id again.
     if (!GetInstance() || m_browsers.Lookup(id))
         return {};
     auto browser = KvCreateComObject<CKvBrowserImpl>(id);
-    if (!ZyvVerify(bool(browser), kNoBrowserObject) || !m_browsers.SetAt(id, browser))
+    if (!ZyvVerify(bool(browser), kNoBrowserObject) || !m_browsers.SetAt(std::move(key), browser))
         return {};
     return browser;
 }
@@ -154,7 +158,7 @@ bool CKvEmbed::AddFrame(const Call& call) {
     if (browser->FindFrame(frameId, frame))
         frame->Attach(browser.Get(), frameId, page);
     else if (!browser->GetOrCreateFrame(frameId, bTop, page, frame))
-        return true;
+        return false;
     frame->SetUrl(url);
     frame->OnNavigated(readyState.ToString());
     return true;

@@ -77,16 +77,13 @@ bool CKvEmbed::OnWindowRemoved(const Call& call) {
 
 bool CKvEmbed::GetProp(const Call& call) {
     const CZyvString name = call.args[0].ToString();
-    if (name == L"version") {
-        call.result = CNPVariant(kKvVersion);
-        return true;
-    }
+    if (name == L"version")
+        return call.result.SetString(kKvVersion);
     const auto engine = EnsureEngine();
     CZyvBstr text;
     if (!engine || FAILED(engine->GetProp(name, text.Receive())))
         return false;
-    call.result = CNPVariant(ZyvStringToUtf8(CZyvString(text.View())).View());
-    return true;
+    return call.result.SetString(ZyvStringToUtf8(CZyvString(text.View())).View());
 }
 
 bool CKvEmbed::InitUI(const Call&) {

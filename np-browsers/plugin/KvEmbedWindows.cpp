@@ -48,8 +48,9 @@ HWND PickWindow(HWND (*next)(HWND), auto qualifies) {
 } // namespace
 
 HWND CKvEmbed::GetPluginBrowserWindow() const {
+    // The browser may destroy the plug-in's window long before it gives us another.
     const HWND pluginWindow = GetPluginWindow();
-    if (!pluginWindow || pluginWindow == GetDesktopWindow())
+    if (!IsWindow(pluginWindow) || pluginWindow == GetDesktopWindow())
         return nullptr;
     if (m_settings.browserType != kChrome)
         return ZyvGetTopLevelWindow(pluginWindow);

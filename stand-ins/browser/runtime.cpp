@@ -172,23 +172,38 @@ bool CRuntime::CheckObject(const char* function, NPObject* object) {
 // fault into a crash that says less.
 void* CRuntime::MemAlloc(std::uint32_t size) {
     CheckThread("NPN_MemAlloc");
+    if (++m_allocations == m_failingAllocation)
+        return nullptr;
+    return AllocateOwn(size);
+}
+
+void* CRuntime::AllocateOwn(std::uint32_t size) {
     void* memory = std::memset(new char[size], kNewFill, size);
     m_blocks[memory] = size;
     return memory;
 }
 
+void CRuntime::FailAllocation(size_t number) {
+    m_allocations = 0;
+    m_failingAllocation = number;
+}
+
 NPIdentifier CRuntime::GetStringIdentifier(const char* name) {
     CheckThread("NPN_GetStringIdentifier");
+    return m_lostNames.contains(name) ? nullptr : IdentifierOf(name);
+}
+
+NPIdentifier CRuntime::IdentifierOf(const std::string& name) {
     // A plug-in may keep identifiers for the life of the process.
     static std::set<std::string> names;
-    return const_cast<std::string*>(&*names.emplace(name).first);
+    return const_cast<std::string*>(&*names.insert(name).first);
 }
 
 char* CRuntime::Utf8FromIdentifier(NPIdentifier identifier) {
     if (!Expect(identifier, "NPN_UTF8FromIdentifier", "of a null identifier"))
         return nullptr;
     const std::string& name = NameOf(identifier);
-    return std::strcpy(static_cast<char*>(MemAlloc(name.size() + 1)), name.c_str());
+    return std::strcpy(static_cast<char*>(AllocateOwn(name.size() + 1)), name.c_str());
 }
 
 void CRuntime::MemFree(void* memory) {
@@ -233,7 +248,8 @@ void CRuntime::Deallocate(NPObject* object) {
 
 bool CRuntime::Invoke(NPP instance, NPObject* object, NPIdentifier method, const NPVariant* args,
                       std::uint32_t count, NPVariant* result) {
-    if (!CheckObject("NPN_Invoke", object) || !CheckInstance("NPN_Invoke", instance))
+    if (!CheckObject("NPN_Invoke", object) || !CheckInstance("NPN_Invoke", instance) ||
+        !Expect(method, "NPN_Invoke", "with a null identifier"))
         return false;
     *result = {};
     RetainObject(object);
@@ -245,6 +261,7 @@ bool CRuntime::Invoke(NPP instance, NPObject* object, NPIdentifier method, const
 
 bool CRuntime::SetProperty(NPP instance, NPObject* object, NPIdentifier name, const NPVariant* value) {
     return CheckObject("NPN_SetProperty", object) && CheckInstance("NPN_SetProperty", instance) &&
+           Expect(name, "NPN_SetProperty", "with a null identifier") &&
            object->objectClass->setProperty(object, name, value);
 }
 

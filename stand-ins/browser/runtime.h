@@ -43,6 +43,18 @@ public:
     // Ends an object whatever its count, as browsers do with those of a page that closes.
     void Deallocate(NPObject* object);
 
+    // A shortage that a test plans. Of the plug-in's NPN_MemAlloc calls from now on, the one with this number
+    // (counting from 1) answers null; 0 plans none. Either way the count starts again.
+    void FailAllocation(size_t number);
+    // The plug-in's NPN_MemAlloc calls since the last plan.
+    size_t CountAllocations() const { return m_allocations; }
+    // From now on NPN_GetStringIdentifier answers null for these names.
+    void FailIdentifiers(std::set<std::string> names) { m_lostNames = std::move(names); }
+
+    // The browser's own memory and identifiers, for its script values. No shortage touches them.
+    void* AllocateOwn(std::uint32_t size);
+    static NPIdentifier IdentifierOf(const std::string& name);
+
     // Runs the calls that are queued now, not those that they queue in turn. Returns how many.
     size_t RunQueuedCalls();
 
@@ -93,6 +105,9 @@ private:
     std::map<NPObject*, NPP> m_objects;                // with their instances
     std::vector<CZyvHolder<void*, FreePage>> m_instancePages;
     std::vector<std::string> m_exceptions;
+    size_t m_allocations = 0;
+    size_t m_failingAllocation = 0;
+    std::set<std::string> m_lostNames;
 
     CZyvCritSec m_lock; // guards the rest
     std::set<NPP> m_instances;

@@ -15,13 +15,13 @@ const NPNetscapeFuncs& Npn() {
 }
 
 NPIdentifier IdentifierOf(const std::string& name) {
-    return Npn().getstringidentifier(name.c_str());
+    return CRuntime::IdentifierOf(name);
 }
 
 // NPAPI promises no terminator, so a digit stands in its place: reading too far changes text and number
 // alike.
 NPString AllocateString(const std::string& text) {
-    char* bytes = static_cast<char*>(Npn().memalloc(text.size() + 1));
+    char* bytes = static_cast<char*>(CRuntime::Current().AllocateOwn(text.size() + 1));
     std::memcpy(bytes, text.data(), text.size());
     bytes[text.size()] = '9';
     return {bytes, text.size()};
@@ -225,8 +225,12 @@ std::vector<std::string> Enumerate(const CScriptObject& object) {
     if (!ClassOf(object).enumerate(object.Get(), &identifiers, &count))
         return {};
     std::vector<std::string> names;
-    for (std::uint32_t i = 0; i < count; ++i)
-        names.push_back(CRuntime::NameOf(identifiers[i]));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (identifiers[i])
+            names.push_back(CRuntime::NameOf(identifiers[i]));
+        else
+            CRuntime::Current().ReportFault("NPClass enumerate gave a null identifier");
+    }
     Npn().memfree(identifiers);
     return names;
 }

@@ -31,6 +31,23 @@ TEST_CASE_FIXTURE(RecordingPage, "a queued call runs once, with its own target a
     CHECK(calls == R"(one(7);two("abc", true);)");
 }
 
+TEST_CASE_FIXTURE(RecordingPage, "a queued call whose text the browser has no memory for is never made") {
+    const NPIdentifier name = NPN_GetStringIdentifier("f");
+    const NPVariant first = CNPVariant::BorrowString("abc"), second = CNPVariant::BorrowString("def");
+    for (size_t failing = 1; failing <= 2; ++failing) {
+        CAPTURE(failing);
+        runtime.FailAllocation(failing);
+        MakePage().InvokeAsync(name, first, second);
+        runtime.FailAllocation(0);
+        CHECK(runtime.RunQueuedCalls() == 1);
+        CHECK(calls == "");
+        CHECK(asserts.Take() == "npapi-utils:14");
+    }
+    MakePage().InvokeAsync(name, first, second);
+    runtime.RunQueuedCalls();
+    CHECK(calls == R"(f("abc", "def");)");
+}
+
 TEST_CASE_FIXTURE(RecordingPage,
                   "a dropped call frees what it holds, and is not run even if the browser asks") {
     const NPP other = runtime.OpenInstance();

@@ -94,6 +94,29 @@ TEST_CASE_FIXTURE(StrictBrowser, "a copy owns its text and its reference") {
     CHECK(object.Get()->referenceCount == 1);
 }
 
+TEST_CASE_FIXTURE(StrictBrowser,
+                  "a text that the browser has no memory for is reported lost, never emptied") {
+    const CNPVariant text("abc");
+    CNPVariant target(7);
+    const auto failing = [&](auto copy) {
+        runtime.FailAllocation(1);
+        const bool bCopied = copy();
+        runtime.FailAllocation(0);
+        return bCopied;
+    };
+    CHECK_FALSE(failing([&] { return target.Assign(text); }));
+    CHECK(target.IsVoid());
+    target = CNPVariant(true);
+    CHECK_FALSE(failing([&] { return target.SetPlain(CZyvStringA("abc")); }));
+    CHECK(target.IsVoid());
+    CHECK(failing([&] { return CNPVariant("abc").IsVoid(); }));
+    CHECK(asserts.Take() == "npapi-utils:14, npapi-utils:14, npapi-utils:14");
+
+    // What needs no memory is copied all the same.
+    CHECK(failing([&] { return target.Assign(CNPVariant(3)) && target.SetPlain(2.5); }));
+    CHECK(target.ToString() == L"2.500000");
+}
+
 TEST_CASE_FIXTURE(StrictBrowser, "keys are equal only within their type, and hash as the frame order needs") {
     const standin::CScriptObject first = standin::MakePageObject(), second = standin::MakePageObject();
     const CNPVariant keys[] = {CNPVariant(),       Null(),

@@ -106,6 +106,17 @@ TEST_CASE_FIXTURE(Desktop, "getHWnd climbs past Chrome's render window, and to t
     CHECK(BrowserWindowOf(GetDesktopWindow()) == "0");
 }
 
+TEST_CASE_FIXTURE(Desktop, "getHWnd answers 0 once the plug-in's window is gone, until it has a new one") {
+    const HWND frame = Open(L"OperaWindowClass", WS_POPUP);
+    RunAs("opera");
+    {
+        const CWindow doomed = MakeWindow(L"Plugin", WS_CHILD, kSmall, frame);
+        CHECK(BrowserWindowOf(doomed.Get()) == TextOf(frame));
+    }
+    CHECK(Call("getHWnd") == "0");
+    CHECK(BrowserWindowOf(Open(L"Plugin", WS_CHILD, frame)) == TextOf(frame));
+}
+
 TEST_CASE_FIXTURE(Desktop,
                   "Chrome's main window is the first that another of its windows owns, else the first") {
     RunAs("chrome");

@@ -180,7 +180,8 @@ void CScriptedServer::Serve(SOCKET socket, int number) {
             const Reply early = Record(request);
             if (!connection.Perform(early, m_certificate))
                 return;
-            if (!early.bytes.starts_with("HTTP/1.1 100"))
+            // A refusal, unless the reply lets the body go, after early hints perhaps.
+            if (early.bytes.find("HTTP/1.1 100 ") == std::string::npos)
                 continue;
         }
         if (!connection.ReadBody(request) || !connection.Perform(Record(request), m_certificate))

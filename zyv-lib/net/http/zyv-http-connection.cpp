@@ -36,7 +36,7 @@ bool CZyvHttpConnection::Connect(bool bLogProxyChoice, bool bTakeTarget, CZyvPro
     callback = progress;
     if (bTakeTarget) {
         origin = configured;
-        secretsWithheld = leftTls = false;
+        secretsWithheld = credentialsWithheld = leftTls = false;
         cookies.Forget();
     }
     redirectCount = 0;
@@ -162,16 +162,19 @@ bool CZyvHttpConnection::Reconnect(int& code, CZyvString& error) {
 
 const CZyvHttpCredentials& CZyvHttpConnection::GetCredentials() const {
     static const CZyvHttpCredentials none;
-    return secretsWithheld ? none : credentials;
+    return credentialsWithheld ? none : credentials;
 }
 
 void CZyvHttpConnection::MoveTo(const CZyvHttpEndpoint& server) {
     Close();
     winInet.Reset();
     serverAuthState = ZyvAuthState::None;
+    if (!origin.SharesCredentialsWith(server)) {
+        credentialsWithheld = true;
+        digest = {};
+    }
     if (!origin.SharesSecretsWith(server)) {
         secretsWithheld = true;
-        digest = {};
         cookies.Forget();
     }
     if (origin.https && !server.https) {
@@ -187,7 +190,7 @@ void CZyvHttpConnection::ReturnToConfiguredServer() {
     if (!origin.host.IsEmpty() && !origin.IsSameServer(configured))
         MoveTo(configured);
     origin = configured;
-    secretsWithheld = leftTls = false;
+    secretsWithheld = credentialsWithheld = leftTls = false;
 }
 
 void CZyvHttpConnection::DropProxy() {

@@ -71,8 +71,8 @@ public:
 
     // Empty while they are withheld.
     const CZyvHttpCredentials& GetCredentials() const;
-    // Closes, and makes another server the origin. If that may not share the present one's secrets, they are
-    // withheld from now on.
+    // Closes, and makes another server the origin. If that may not share the present one's secrets, or its
+    // user name and password, they are withheld from now on.
     void MoveTo(const CZyvHttpEndpoint& server);
 
     bool SendsThroughHttpProxy() const { return useProxy && origin.httpStyleProxy; }
@@ -96,7 +96,8 @@ public:
     CZyvStringA url; // for proxy discovery
     CZyvStringA requestTarget;
     int redirectCount = 0;
-    bool secretsWithheld = false;
+    bool secretsWithheld = false;     // the site's: cookies, and the caller's own lines that carry them
+    bool credentialsWithheld = false; // the server's user name and password
     bool leftTls = false;
 
     // The way there.

@@ -38,6 +38,14 @@ bool CZyvHttpEndpoint::SharesSecretsWith(const CZyvHttpEndpoint& next) const {
     return !site.IsEmpty() && site == ZyvHttpSiteOfHost(next.host);
 }
 
+bool CZyvHttpEndpoint::SharesCredentialsWith(const CZyvHttpEndpoint& next) const {
+    if (!ZyvEqualsNoCaseA(host.View(), next.host.View()) || (https && !next.https))
+        return false;
+    const bool bUpgrade = !https && next.https && port == ZyvUrlDefaultPort(kZyvSchemeHttp) &&
+                          next.port == ZyvUrlDefaultPort(kZyvSchemeHttps);
+    return port == next.port || bUpgrade;
+}
+
 CZyvString ZyvHttpSiteOfHost(const CZyvStringA& host) {
     CZyvString key;
     // With its final dot, "a.example." would have the key "example.", as would every other such host.

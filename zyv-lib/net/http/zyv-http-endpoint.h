@@ -14,6 +14,9 @@ struct CZyvHttpEndpoint {
     // Whether what is secret between us and this server may go on to `next`: that must belong to the same
     // site, and must not give up TLS.
     bool SharesSecretsWith(const CZyvHttpEndpoint& next) const;
+    // Whether the user name and password given for this server may go on to `next`: that must be this server,
+    // or the same host reached over https instead of http, on the default ports.
+    bool SharesCredentialsWith(const CZyvHttpEndpoint& next) const;
 
     CZyvStringA host;
     int port = 0;

@@ -159,6 +159,10 @@ bool CZyvHttpExchange::WaitAsServerAsks() {
                                         m_attempt, m_code, m_error);
 }
 
+bool CZyvHttpExchange::CrackLocation(const CZyvString& location, CZyvUrl& url) {
+    return url.Crack(location) && (url.GetScheme() == kZyvSchemeHttp || url.GetScheme() == kZyvSchemeHttps);
+}
+
 bool CZyvHttpExchange::Redirect(const CZyvString& location, const CZyvUrl& url, bool& bMoved) {
     m_target = url.GetRequestTarget();
 

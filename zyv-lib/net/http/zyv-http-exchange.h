@@ -30,6 +30,8 @@ protected:
     // Where the answer's body goes: the caller's file, a temporary one or, with an empty path, memory.
     bool ChooseBodyFile(CZyvString& path);
     bool WaitAsServerAsks();
+    // A location that we follow: an http or https URL. Any other scheme would be fetched as if it were http.
+    static bool CrackLocation(const CZyvString& location, CZyvUrl& url);
     // Aims the next attempt at the URL, and connects to its server if that is another one.
     bool Redirect(const CZyvString& location, const CZyvUrl& url, bool& bMoved);
 

@@ -1,6 +1,7 @@
 #include "zyv-lib/net/http/zyv-http-parse.h"
 
 #include "zyv-lib/net/http/zyv-http-text.h"
+#include "zyv-lib/net/transport/zyv-received-text.h"
 #include "zyv-lib/net/transport/zyv-socket.h"
 #include "zyv-lib/portable/text/zyv-char-class.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
@@ -42,6 +43,9 @@ public:
     }
 
     bool Put(char byte) {
+        // Counted before anything of it is kept.
+        if (++m_byteCount > kZyvMaxHeadBytes)
+            return FailFatal(ZyvFormatted(kZyvHeadTooLong, kZyvMaxHeadBytes));
         if (byte == '\n') {
             m_bAfterCr = false;
             return TakeLine(std::string_view(m_line, std::exchange(m_lineLength, 0)));
@@ -60,6 +64,7 @@ public:
 
     bool IsDone() const { return m_bDone; }
     bool WillClose() const { return m_bClose; }
+    bool IsFatal() const { return m_bFatal; }
 
 private:
     bool TakeLine(std::string_view line) {
@@ -71,11 +76,21 @@ private:
             m_bDone = true;
             return true;
         }
+        if (++m_headerLines > kZyvMaxHeadLines)
+            return FailFatal(ZyvFormatted(L"HTTP header of more than %d lines", kZyvMaxHeadLines));
         const size_t colon = line.find(':');
-        const CZyvStringA name = CZyvStringA(line.substr(0, colon)).MakeLower();
         if (colon == line.npos)
-            return Fail(ZyvFormatted(L"Bad HTTP header line: '%S'", name.GetString()));
-        return TakeHeader(name, TrimBlanks(line.substr(colon + 1)));
+            return Fail(BadLine(line));
+        // A blank between name and colon is no part of either: peers that read such a line read different
+        // names, and so different framings, into one answer.
+        const std::string_view name = line.substr(0, colon);
+        if (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+            return FailFatal(BadLine(line));
+        return TakeHeader(CZyvStringA(name).MakeLower(), TrimBlanks(line.substr(colon + 1)));
+    }
+
+    static CZyvString BadLine(std::string_view line) {
+        return ZyvFormatted(L"Bad HTTP header line: '%S'", CZyvStringA(line).MakeLower().GetString());
     }
 
     bool TakeHeader(const CZyvStringA& name, std::string_view value) {
@@ -97,7 +112,7 @@ private:
         if (value.empty())
             return true;
         if (m_bChunked || !ZyvEqualsNoCaseA(value, "chunked"))
-            return Fail(kZyvBadTransferEncoding + CZyvString(CZyvStringA(value)));
+            return FailFatal(kZyvBadTransferEncoding + CZyvString(CZyvStringA(value)));
         m_bChunked = true;
         if (m_bHeedChunked)
             m_length = CZyvHttpBody::kChunkedLength;
@@ -105,19 +120,23 @@ private:
     }
 
     bool TakeContentLength(std::string_view value) {
-        if (m_length == CZyvHttpBody::kChunkedLength)
+        if (m_bChunked)
             return true;
         if (m_length != CZyvHttpBody::kUnknownLength)
-            return Fail(L"Duplicate Content-Length line in HTTP header");
+            return FailFatal(L"Duplicate Content-Length line in HTTP header");
         std::string_view rest = value;
         int64_t length;
         if (value.empty() || !TakeNumber(rest, 10, kMaxByteCount, length) || !rest.empty())
-            return Fail(kZyvBadContentLength + CZyvString(CZyvStringA(value)));
+            return FailFatal(kZyvBadContentLength + CZyvString(CZyvStringA(value)));
         m_length = length;
         return true;
     }
 
     bool Fail(const CZyvString& text) { return ZyvFail(m_error, text); }
+    bool FailFatal(const CZyvString& text) {
+        m_bFatal = true;
+        return Fail(text);
+    }
 
     CZyvStringA& m_statusLine;
     CZyvHttpHeaderMap& m_headers;
@@ -127,19 +146,23 @@ private:
 
     char m_line[kMaxLineLength];
     int m_lineLength = 0;
+    int m_byteCount = 0;
+    int m_headerLines = 0;
     bool m_bAfterCr = false;
     bool m_bClose = false;
     bool m_bChunked = false;
     bool m_bDone = false;
+    bool m_bFatal = false;
 };
 
-// As in "HTTP/1.1 200 OK".
-bool ParseStatusLine(std::string_view line, int& status, CZyvStringA& statusText) {
+} // namespace
+
+bool ZyvHttpParseStatusLine(std::string_view line, int& status, CZyvStringA& statusText) {
     constexpr std::string_view kProtocol = "HTTP/1.";
     if (!line.starts_with(kProtocol))
         return false;
     line.remove_prefix(kProtocol.size());
-    if (line.size() < 2 || ZyvDigitValue(line[0], 10) < 0 || line[1] != ' ')
+    if (line.size() < 3 || ZyvDigitValue(line[0], 10) < 0 || line[1] != ' ' || ZyvDigitValue(line[2], 10) < 0)
         return false;
     line.remove_prefix(2);
 
@@ -151,7 +174,9 @@ bool ParseStatusLine(std::string_view line, int& status, CZyvStringA& statusText
     return true;
 }
 
-} // namespace
+CZyvString ZyvHttpBadStatusLine(const CZyvStringA& line) {
+    return ZyvFormatted(L"Bad HTTP header Status-Line: '%S'", line.GetString());
+}
 
 bool ZyvHttpReadStatus(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& headers, int& status,
                        CZyvStringA& statusText, bool& bClose, int& code, CZyvString& error) {
@@ -160,8 +185,8 @@ bool ZyvHttpReadStatus(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& h
     CZyvStringA line;
     if (!ZyvHttpReadHeaders(socket, length, headers, line, bClose, code, error))
         return false;
-    return ParseStatusLine(line.View(), status, statusText) ||
-           ZyvNetFail(code, error, kZyvNetProtocol, L"Bad HTTP header Status-Line: '%S'", line.GetString());
+    return ZyvHttpParseStatusLine(line.View(), status, statusText) ||
+           ZyvNetFail(code, error, kZyvNetProtocol, ZyvHttpBadStatusLine(line));
 }
 
 bool ZyvHttpReadHeaders(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& headers,
@@ -186,19 +211,41 @@ bool ZyvHttpReadHeaders(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& 
 }
 
 bool ZyvHttpParseRawHeaders(const CZyvStringA& text, CZyvStringA& statusLine, CZyvHttpHeaderMap& headers,
-                            int64_t& length, CZyvString& error) {
+                            int64_t& length, bool& bFatal, CZyvString& error) {
     CHeadParser parser(statusLine, headers, length, false, error);
+    bFatal = false;
     for (int i = 0; i < text.GetLength() && !parser.IsDone(); ++i) {
-        if (!parser.Put(text[i]))
+        if (!parser.Put(text[i])) {
+            bFatal = parser.IsFatal();
             return false;
+        }
     }
     return true;
 }
 
+bool ZyvHttpParseHead(const CZyvStringA& text, CZyvStringA& statusLine, CZyvHttpHeaderMap& headers,
+                      int64_t& length, CZyvString& error) {
+    CHeadParser parser(statusLine, headers, length, true, error);
+    for (int i = 0; i < text.GetLength() && !parser.IsDone(); ++i) {
+        if (!parser.Put(text[i]))
+            return false;
+    }
+    return parser.IsDone() || ZyvFail(error, kZyvHeadCutShort);
+}
+
 void ZyvHttpAddHeader(const CZyvStringA& name, const CZyvStringA& value, CZyvHttpHeaderMap& headers) {
-    const auto* earlier = headers.Lookup(name);
-    const CZyvStringA joined = earlier ? earlier->value + "; " + value : value;
-    headers.SetAt(name, joined.Left(joined.View().find_last_not_of(" ;") + 1));
+    auto* node = headers.Lookup(name);
+    if (!node) {
+        node = headers.SetAt(name, value);
+    } else {
+        // In place, and growing by half again: a copy of the whole per line would cost the square of the
+        // count.
+        int ignoredCode;
+        CZyvString ignoredError;
+        ZyvAppendReceived(node->value, (CZyvStringA("; ") + value).View(), ignoredCode, ignoredError);
+    }
+    if (node)
+        node->value.Truncate(static_cast<int>(node->value.View().find_last_not_of(" ;") + 1));
 }
 
 bool ZyvHttpParseNumber(const CZyvStringA& text, int& number, int& code, CZyvString& error) {
@@ -211,8 +258,10 @@ bool ZyvHttpParseNumber(const CZyvStringA& text, int& number, int& code, CZyvStr
 }
 
 bool ZyvHttpParseChunkSize(const CZyvStringA& line, int64_t& size, int& code, CZyvString& error) {
+    // A line without a digit is no last chunk: taken as one, it would cut the body short as a success.
     std::string_view rest = line.View();
-    if (!TakeNumber(rest, 16, kMaxByteCount, size) || (!rest.empty() && rest[0] != ' ' && rest[0] != '\t'))
+    if (!TakeNumber(rest, 16, kMaxByteCount, size) || rest.size() == line.View().size() ||
+        (!rest.empty() && rest[0] != ' ' && rest[0] != '\t'))
         return ZyvNetFail(code, error, kZyvNetProtocol, L"bad chunk length: " + CZyvString(line));
     return true;
 }

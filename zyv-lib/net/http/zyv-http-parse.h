@@ -10,6 +10,15 @@ inline constexpr wchar_t kZyvBadContentLength[] = L"Bad Content-Length HTTP head
 inline constexpr wchar_t kZyvBadTransferEncoding[] = L"Unsupported Transfer-Encoding HTTP header: ";
 inline constexpr wchar_t kZyvHeadCutShort[] = L"socket closed while receiving HTTP header";
 
+// A head stays within both: all its bytes, line ends included, and its header lines. Peers keep to far less.
+inline constexpr int kZyvMaxHeadBytes = 300 * 1024;
+inline constexpr int kZyvMaxHeadLines = 1000;
+inline constexpr wchar_t kZyvHeadTooLong[] = L"HTTP header longer than %d bytes";
+// Answers that only tell how the request is going, before the final one: each head has the bounds above, and
+// there are no more of them than this.
+inline constexpr int kZyvMaxInterimAnswers = 20;
+inline constexpr wchar_t kZyvTooManyInterim[] = L"More than %d informational answers before the final one";
+
 // bClose tells that the peer will close after this answer.
 bool ZyvHttpReadStatus(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& headers, int& status,
                        CZyvStringA& statusText, bool& bClose, int& code, CZyvString& error);
@@ -17,14 +26,22 @@ bool ZyvHttpReadStatus(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& h
 bool ZyvHttpReadHeaders(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& headers,
                         CZyvStringA& statusLine, bool& bClose, int& code, CZyvString& error);
 // For the text that WinINet gives, which has dealt with a chunked transfer coding; other codings are refused
-// as on the socket. A fault keeps the headers before it.
+// as on the socket. A fault keeps the headers before it. bFatal tells a fault that leaves the body's framing
+// in doubt or passes a bound of the head: WinINet has read on regardless, and the answer must not be used.
 bool ZyvHttpParseRawHeaders(const CZyvStringA& text, CZyvStringA& statusLine, CZyvHttpHeaderMap& headers,
-                            int64_t& length, CZyvString& error);
+                            int64_t& length, bool& bFatal, CZyvString& error);
+// A whole head that WinINet did not read for us, by the rules of the socket, up to its empty line.
+bool ZyvHttpParseHead(const CZyvStringA& text, CZyvStringA& statusLine, CZyvHttpHeaderMap& headers,
+                      int64_t& length, CZyvString& error);
+// As in "HTTP/1.1 200 OK". False for anything else.
+bool ZyvHttpParseStatusLine(std::string_view line, int& status, CZyvStringA& statusText);
+// The text of a status line that ZyvHttpParseStatusLine refused.
+CZyvString ZyvHttpBadStatusLine(const CZyvStringA& line);
 
-// Joins the values of a repeated name with "; ".
+// Joins the values of a repeated name with "; ", in time that grows with their size.
 void ZyvHttpAddHeader(const CZyvStringA& name, const CZyvStringA& value, CZyvHttpHeaderMap& headers);
 
 // Decimal digits up to the end or a space.
 bool ZyvHttpParseNumber(const CZyvStringA& text, int& number, int& code, CZyvString& error);
-// Hexadecimal digits up to the end or a blank; so no chunk extensions.
+// At least one hexadecimal digit, up to the end or a blank; so no chunk extensions.
 bool ZyvHttpParseChunkSize(const CZyvStringA& line, int64_t& size, int& code, CZyvString& error);

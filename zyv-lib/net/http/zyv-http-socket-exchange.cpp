@@ -74,6 +74,9 @@ auto CZyvSocketExchange::Attempt() -> Outcome {
 }
 
 bool CZyvSocketExchange::EnsureConnected() {
+    // Bytes that came after the last answer, unasked, would be read as the answer to this request.
+    if (m_socket.IsOpen() && m_socket.HasUnreadBytes())
+        m_socket.CloseQuiet();
     if (m_socket.IsOpen() || m_connection.Reconnect(m_code, m_error))
         return true;
     if (!m_attemptNote.IsEmpty())
@@ -134,14 +137,19 @@ bool CZyvSocketExchange::SendBody() {
 // Receiving.
 
 auto CZyvSocketExchange::ReceiveFinalHead() -> Interruption {
-    for (;;) {
+    for (int interim = 1;; ++interim) {
         if (!ReceiveHead())
             return RetryOrFail(m_code == kZyvNetClosedEarly, kHeadRetryBound, L"");
-        if (m_response.status != kZyvStatusContinue)
+        if (!ZyvHttpIsInterim(m_response.status))
             return {};
+        if (interim > kZyvMaxInterimAnswers) {
+            ZyvNetFail(m_code, m_error, kZyvNetProtocol, kZyvTooManyInterim, kZyvMaxInterimAnswers);
+            return RetryOrFail(false, 0, L"");
+        }
         if (!StoreCookies())
             return RetryOrFail(false, 0, L"");
-        if (std::exchange(m_bBodyHeldBack, false) && !SendBody())
+        // Only a 100 lets a waiting body go; early hints and the like are passed over.
+        if (m_response.status == kZyvStatusContinue && std::exchange(m_bBodyHeldBack, false) && !SendBody())
             return SendFailed();
     }
 }
@@ -186,9 +194,11 @@ bool CZyvSocketExchange::FinishAnswer() {
     const int status = m_response.status;
     m_response.body.complete = true;
 
-    // A server that still waits for the body would take our next request for it. An open tunnel stays open,
-    // whatever the proxy says of its own connection.
-    const bool bClose = std::exchange(m_connection.closeAfterAnswer, false) || m_bBodyHeldBack;
+    // A server that still waits for the body would take our next request for it. Bytes beyond the answer's
+    // end would be read as the next answer, whoever sent them. An open tunnel stays open, whatever the proxy
+    // says of its own connection.
+    const bool bClose =
+        std::exchange(m_connection.closeAfterAnswer, false) || m_bBodyHeldBack || m_socket.HasUnreadBytes();
     if (bClose && !(IsTunnelRequest() && ZyvHttpIsSuccess(status)))
         m_socket.CloseQuiet();
 
@@ -248,7 +258,7 @@ auto CZyvSocketExchange::FollowRedirect() -> Outcome {
     if (location.IsEmpty())
         return Fail(kZyvNetProtocol, L"Cannot get redirect location");
     CZyvUrl url;
-    if (!url.Crack(location))
+    if (!CrackLocation(location, url))
         return Fail(kZyvNetProtocol, L"Cannot parse redirect URL");
     if (++m_connection.redirectCount <= kLoggedRedirects)
         m_connection.Log(kZyvLogInfo, L"Redirecting to " + ZyvHttpDescribeUrl(location));

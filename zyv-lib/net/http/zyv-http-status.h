@@ -4,6 +4,7 @@
 enum ZyvHttpStatus : int {
     kZyvStatusNone = 0,
     kZyvStatusContinue = 100,
+    kZyvStatusSwitchingProtocols = 101,
     kZyvStatusOk = 200,
     kZyvStatusNoContent = 204,
     kZyvStatusMultipleChoices = 300,
@@ -22,6 +23,12 @@ enum ZyvHttpStatus : int {
 
 constexpr bool ZyvHttpIsSuccess(int status) {
     return status >= kZyvStatusOk && status < kZyvStatusMultipleChoices;
+}
+
+// An answer that only tells how the request is going; the final one follows. We never ask to switch
+// protocols, so an answer that does so is final, and a failure.
+constexpr bool ZyvHttpIsInterim(int status) {
+    return status >= kZyvStatusContinue && status < kZyvStatusOk && status != kZyvStatusSwitchingProtocols;
 }
 
 constexpr bool ZyvHttpIsServerChallenge(int status) {

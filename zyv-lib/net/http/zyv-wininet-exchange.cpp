@@ -3,13 +3,27 @@
 #include "zyv-lib/net/http/zyv-http-parse.h"
 #include "zyv-lib/net/http/zyv-http-receive.h"
 #include "zyv-lib/net/http/zyv-http-status.h"
+#include "zyv-lib/net/http/zyv-wininet-following.h"
 #include "zyv-lib/net/http/zyv-wininet-request.h"
 #include "zyv-lib/net/url/zyv-url-escape.h"
+#include "zyv-lib/portable/io/zyv-file.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
 
 #include <vector>
 
 namespace {
+
+// WinINet leaves out a status line that it cannot read, and keeps the version and the text after the code.
+// Empty when no answer came.
+CZyvStringA KeptStatusLine(HINTERNET request) {
+    CZyvString version;
+    CZyvString text;
+    CZyvString ignoredError;
+    if (!HdrQueryString(request, HTTP_QUERY_VERSION, version, ignoredError) ||
+        !HdrQueryString(request, HTTP_QUERY_STATUS_TEXT, text, ignoredError))
+        return {};
+    return CZyvStringA(version + L"  " + text);
+}
 
 bool HasHeader(HINTERNET request, DWORD infoLevel) {
     CZyvString value;
@@ -39,9 +53,16 @@ auto CZyvWinInetExchange::Attempt() -> Outcome {
 
     const DWORD sendError = request.GetSendError();
     m_answerMessage = sendError == ERROR_SUCCESS ? CZyvString() : m_error;
-    const bool bRead = ReadHead(request.GetHandle()) && ReadBody(request.GetHandle());
+    // A head that we cannot trust ends the attempt, whatever WinINet made of it.
+    m_bAnswerFollowed = false;
+    const bool bHeadSound = ReadHead(request.GetHandle());
+    // To a HEAD request WinINet hands over nothing after such an answer: it stays the only one we have.
+    const bool bFollowing =
+        ZyvHttpIsInterim(m_response.status) && sendError == ERROR_SUCCESS && m_method != "HEAD";
+    const bool bRead =
+        bHeadSound && (bFollowing ? ReadFollowingAnswer(request.GetHandle()) : ReadBody(request.GetHandle()));
     // After a failed send there may be nothing to read, and the send's error says more.
-    if (sendError != ERROR_SUCCESS)
+    if (sendError != ERROR_SUCCESS && bHeadSound)
         return ActOnFailedSend(request, sendError);
     if (bRead)
         return ActOnAnswer(request);
@@ -85,22 +106,42 @@ bool CZyvWinInetExchange::ReadHead(HINTERNET request) {
                            : ZyvFormatted(L"Server says: %s (code %d)", text.GetString(), status);
     }
 
-    // WinINet has accepted these headers, so we make do with those before a fault. Only a framing that cannot
-    // be trusted is fatal: WinINet would cut the body by a bad length, and hand over a coding it does not
-    // know as if it were the data.
     int64_t& length = m_response.body.length;
     length = CZyvHttpBody::kUnknownLength;
-    if (CZyvStringA statusLine;
-        HdrQueryString(request, HTTP_QUERY_RAW_HEADERS_CRLF, text, fault) &&
-        !ZyvHttpParseRawHeaders(CZyvStringA(text), statusLine, m_response.headers, length, fault) &&
-        (ZyvStartsWith(fault, kZyvBadContentLength) || ZyvStartsWith(fault, kZyvBadTransferEncoding)))
-        return ZyvNetFail(m_code, m_error, kZyvNetProtocol, fault);
-
+    if (!ReadRawHead(request))
+        return false;
     if (HasHeader(request, HTTP_QUERY_TRANSFER_ENCODING))
         length = CZyvHttpBody::kUnknownLength;
     if (length == CZyvHttpBody::kUnknownLength && ZyvHttpHasNoBody(status))
         length = 0;
     return true;
+}
+
+// WinINet has accepted these headers, so we make do with those before a fault. Only a framing that cannot be
+// trusted is fatal: WinINet would cut the body by a bad or a second length, or hand over a coding it does not
+// know as if it were the data. So are a head past our bounds, and a status line that WinINet misread.
+bool CZyvWinInetExchange::ReadRawHead(HINTERNET request) {
+    constexpr DWORD kLevel = HTTP_QUERY_RAW_HEADERS_CRLF;
+    DWORD length = 0;
+    if (ZyvHttpQueryLength(request, kLevel, length) && length > kZyvMaxHeadBytes)
+        return ZyvNetFail(m_code, m_error, kZyvNetProtocol, kZyvHeadTooLong, kZyvMaxHeadBytes);
+    CZyvString text;
+    CZyvString fault;
+    if (!HdrQueryString(request, kLevel, text, fault, length))
+        return true;
+
+    CZyvStringA statusLine;
+    bool bFatal;
+    if (!ZyvHttpParseRawHeaders(CZyvStringA(text), statusLine, m_response.headers, m_response.body.length,
+                                bFatal, fault) &&
+        bFatal)
+        return ZyvNetFail(m_code, m_error, kZyvNetProtocol, fault);
+    if (!statusLine.View().starts_with("HTTP/"))
+        statusLine = KeptStatusLine(request);
+    int status;
+    CZyvStringA statusText;
+    return statusLine.IsEmpty() || ZyvHttpParseStatusLine(statusLine.View(), status, statusText) ||
+           ZyvNetFail(m_code, m_error, kZyvNetProtocol, ZyvHttpBadStatusLine(statusLine));
 }
 
 bool CZyvWinInetExchange::ReadBody(HINTERNET request) {
@@ -122,9 +163,35 @@ bool CZyvWinInetExchange::ReadBody(HINTERNET request) {
             !ZyvHttpHasNoBody(m_response.status))
             return ZyvNetFail(m_code, m_error, kZyvNetConnection,
                               path.IsEmpty() ? kZyvBodyCutShort : kZyvDownloadCutShort);
+        // Then WinINet framed the body by another header than the one it shows us.
+        if (CZyvHttpBody::IsByteCount(announced) && body.length > announced)
+            return ZyvNetFail(m_code, m_error, kZyvNetProtocol,
+                              L"Body longer than its Content-Length of %lld bytes", announced);
     }
     body.complete = m_response.status != kZyvStatusNone;
     return true;
+}
+
+bool CZyvWinInetExchange::ReadFollowingAnswer(HINTERNET request) {
+    if (!CZyvWinInetFollowingAnswer(request, m_response, m_code, m_error).Read())
+        return false;
+    m_bAnswerFollowed = true;
+    const CZyvStringA& text = m_response.statusText;
+    m_answerMessage = ZyvFormatted(L"Server says: %S (code %d)", text.GetString(), m_response.status);
+    CZyvHttpBody& body = m_response.body;
+    body.complete = true;
+
+    CZyvString path;
+    if (!ChooseBodyFile(path))
+        return false;
+    CZyvFileHandle file;
+    if (path.IsEmpty())
+        return true;
+    if (!ZyvOpenFileForWrite(path, file, false, m_code, m_error) ||
+        !file.Write(body.memoryText.GetString(), body.memoryText.GetLength(), m_code, m_error))
+        return false;
+    body.memoryText.Empty();
+    return file.CloseChecked(m_code, m_error);
 }
 
 // Deciding.
@@ -182,11 +249,19 @@ auto CZyvWinInetExchange::AnswerServerChallenge() -> Outcome {
 auto CZyvWinInetExchange::FollowHeldRedirect(CZyvWinInetRequest& request) -> Outcome {
     CZyvString location;
     CZyvString fault;
-    if (HdrQueryString(request.GetHandle(), HTTP_QUERY_LOCATION, location, fault) && !location.IsEmpty())
+    if (QueryLocation(request.GetHandle(), location, fault) && !location.IsEmpty())
         location = ResolveLocation(m_connection.origin, m_target, location);
     // The connect handle stays while the server does: it holds the proxy's password, which is supplied once.
     request.Close();
     return Follow(location, fault);
+}
+
+// WinINet knows only the headers of the answer that it took for the final one.
+bool CZyvWinInetExchange::QueryLocation(HINTERNET request, CZyvString& location, CZyvString& fault) const {
+    if (!m_bAnswerFollowed)
+        return HdrQueryString(request, HTTP_QUERY_LOCATION, location, fault);
+    location = CZyvString(m_response.GetHeader("location"));
+    return true;
 }
 
 auto CZyvWinInetExchange::FollowRefusedRedirect(CZyvWinInetRequest& request) -> Outcome {
@@ -200,7 +275,7 @@ auto CZyvWinInetExchange::FollowRefusedRedirect(CZyvWinInetRequest& request) -> 
 
 auto CZyvWinInetExchange::Follow(const CZyvString& location, const CZyvString& fault) -> Outcome {
     CZyvUrl url;
-    if (!url.Crack(location))
+    if (!CrackLocation(location, url))
         return Fail(kZyvNetProtocol, L"Cannot get redirect location: " + fault);
     bool bMoved;
     return TryAgainFor(L"Redirecting", Redirect(location, url, bMoved));

@@ -19,7 +19,10 @@ private:
     bool SendOnce(CZyvWinInetRequest& request);
 
     bool ReadHead(HINTERNET request);
+    bool ReadRawHead(HINTERNET request);
     bool ReadBody(HINTERNET request);
+    bool ReadFollowingAnswer(HINTERNET request);
+    bool QueryLocation(HINTERNET request, CZyvString& location, CZyvString& fault) const;
 
     Outcome ActOnAnswer(CZyvWinInetRequest& request);
     Outcome ActOnFailedSend(CZyvWinInetRequest& request, DWORD sendError);
@@ -32,4 +35,5 @@ private:
 
     CZyvString m_answerMessage; // of this attempt: the status in words, or why there is none
     bool m_bCertificatesOffered = false;
+    bool m_bAnswerFollowed = false; // this attempt's answer came after one that WinINet took for the final
 };

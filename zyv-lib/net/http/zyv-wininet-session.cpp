@@ -86,13 +86,15 @@ void CZyvWinInetSession::Reset() {
 bool CZyvWinInetSession::SupplyServerCredentials(const CZyvHttpCredentials& credentials,
                                                  CZyvProgressCallback* callback, int& code,
                                                  CZyvString& error) {
-    const auto set = [&](DWORD option, const CZyvString& text, const wchar_t* what) {
-        return SetTextOption(m_connect.Get(), option, text, what, kZyvNetServerAuth, code, error);
+    // An empty name and password would still be sent, as a Basic line of their own.
+    const auto setIfGiven = [&](DWORD option, const CZyvString& text, const wchar_t* what) {
+        return text.IsEmpty() ||
+               SetTextOption(m_connect.Get(), option, text, what, kZyvNetServerAuth, code, error);
     };
     m_bServerCredentialsGiven = true;
     ZyvLogTo(callback, kZyvLogInfo, L"Supplied server authentication");
-    return set(INTERNET_OPTION_USERNAME, credentials.userName, L"UserID") &&
-           set(INTERNET_OPTION_PASSWORD, credentials.password, L"sPasswd");
+    return setIfGiven(INTERNET_OPTION_USERNAME, credentials.userName, L"UserID") &&
+           setIfGiven(INTERNET_OPTION_PASSWORD, credentials.password, L"sPasswd");
 }
 
 bool CZyvWinInetSession::SupplyProxyCredentials(const CZyvHttpProxy& proxy, CZyvProgressCallback* callback,

@@ -32,10 +32,10 @@ CZyvString ErrorText(DWORD errorNumber) {
 // For calls that fill a buffer, or tell the size that they need; `unit` is that size's for one character.
 // Gives the error of the first call when no call succeeded, else 0.
 template <typename Query>
-DWORD QueryText(CZyvString& text, DWORD unit, Query query) {
+DWORD QueryText(CZyvString& text, DWORD unit, Query query, DWORD firstSize = kFirstQuerySize) {
     text.Empty();
     DWORD firstError = ERROR_SUCCESS;
-    DWORD size = kFirstQuerySize;
+    DWORD size = firstSize;
     for (int call = 0; call < 2; ++call) {
         std::vector<wchar_t> buffer(size / unit + 1);
         if (query(buffer.data(), size)) {
@@ -107,12 +107,15 @@ CZyvString ZyvWinInetLastErrorText() {
     return ErrorText(GetLastError());
 }
 
-bool HdrQueryString(HINTERNET request, DWORD infoLevel, CZyvString& text, CZyvString& error) {
+bool HdrQueryString(HINTERNET request, DWORD infoLevel, CZyvString& text, CZyvString& error, DWORD length) {
     if (!request)
         return ZyvFail(error, L"HdrQueryString: no handle");
-    const DWORD failure = QueryText(text, sizeof(wchar_t), [&](wchar_t* buffer, DWORD& size) {
-        return HttpQueryInfoW(request, infoLevel, buffer, &size, nullptr);
-    });
+    const DWORD failure = QueryText(
+        text, sizeof(wchar_t),
+        [&](wchar_t* buffer, DWORD& size) {
+            return HttpQueryInfoW(request, infoLevel, buffer, &size, nullptr);
+        },
+        std::max(kFirstQuerySize, (length + 1) * DWORD{sizeof(wchar_t)}));
     if (failure != ERROR_SUCCESS)
         error = ErrorText(failure);
     return failure == ERROR_SUCCESS;
@@ -123,6 +126,15 @@ bool ZyvHttpQueryNumber(HINTERNET request, DWORD infoLevel, DWORD& number, CZyvS
     if (request && HttpQueryInfoW(request, infoLevel | HTTP_QUERY_FLAG_NUMBER, &number, &size, nullptr))
         return true;
     return ZyvFail(error, request ? L"cannot get server response" : L"handle not defined");
+}
+
+bool ZyvHttpQueryLength(HINTERNET request, DWORD infoLevel, DWORD& length) {
+    DWORD size = 0;
+    if (!request || HttpQueryInfoW(request, infoLevel, nullptr, &size, nullptr) ||
+        GetLastError() != ERROR_INSUFFICIENT_BUFFER || size < sizeof(wchar_t))
+        return false;
+    length = size / sizeof(wchar_t) - 1; // without the terminator
+    return true;
 }
 
 bool ZyvWinInetReadAll(HINTERNET request, CZyvStringA& body, int& code, CZyvString& error) {

@@ -27,8 +27,13 @@ bool ZyvWinInetErrorText(int& code, CZyvString& error);
 CZyvString ZyvWinInetLastErrorText();
 
 // A header, or another fact about the answer. `infoLevel` is one of the HTTP_QUERY_ values.
-bool HdrQueryString(HINTERNET request, DWORD infoLevel, CZyvString& text, CZyvString& error);
+// `length` is one that ZyvHttpQueryLength gave, which saves WinINet building a long text twice.
+bool HdrQueryString(HINTERNET request, DWORD infoLevel, CZyvString& text, CZyvString& error,
+                    DWORD length = 0);
 bool ZyvHttpQueryNumber(HINTERNET request, DWORD infoLevel, DWORD& number, CZyvString& error);
+// How many characters HdrQueryString would give, asked before it takes the memory. False when WinINet has no
+// such text, or cannot tell.
+bool ZyvHttpQueryLength(HINTERNET request, DWORD infoLevel, DWORD& length);
 
 // The whole body, which must stay below kZyvMemoryBodyLimit.
 bool ZyvWinInetReadAll(HINTERNET request, CZyvStringA& body, int& code, CZyvString& error);

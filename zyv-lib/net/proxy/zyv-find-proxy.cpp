@@ -29,6 +29,9 @@ public:
             proxy = known->value;
             return true;
         }
+        // Run again, it would only hold this lookup and every later one as long, and leave one more thread.
+        if (!m_timeOut.IsEmpty())
+            return ZyvNetFail(code, error, kZyvNetBadInput, m_timeOut);
 
         CZyvStringA answer;
         if (!AskScript(url, host, answer, code, error) ||
@@ -51,11 +54,19 @@ private:
     }
 
     bool AskScript(const CZyvStringA& url, const CZyvStringA& host, CZyvStringA& answer, int& code,
-                   CZyvString& error) const {
+                   CZyvString& error) {
         // The script may resolve names, and one that came from a file has not needed a socket yet.
         if (!ZyvSocketStartup(code, error))
             return false;
         CZyvProxyScript script;
+        const bool bAnswered = RunScript(script, url, host, answer, code, error);
+        if (script.HasTimedOut())
+            m_timeOut = error;
+        return bAnswered;
+    }
+
+    bool RunScript(CZyvProxyScript& script, const CZyvStringA& url, const CZyvStringA& host,
+                   CZyvStringA& answer, int& code, CZyvString& error) const {
         if (!script.Init(m_script, error))
             return ZyvNetFail(code, error, kZyvNetBadInput, L"auto-proxy parsing: " + error);
         return script.Evaluate(url, host, answer, error) ||
@@ -64,6 +75,8 @@ private:
 
     CZyvCritSec m_lock;
     CZyvStringA m_script;
+    // How the script failed once it ran out of time; empty until then. It lasts as the script text does.
+    CZyvString m_timeOut;
     CZyvMap<CZyvStringA, Proxy> m_choices; // by target host
 };
 

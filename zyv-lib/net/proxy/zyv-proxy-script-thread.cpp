@@ -65,6 +65,8 @@ CZyvProxyScriptThread::~CZyvProxyScriptThread() {
 }
 
 HRESULT CZyvProxyScriptThread::Start(const CZyvStringA& script) {
+    if (m_bTimedOut)
+        return kZyvScriptTimedOut;
     if (!m_job)
         return E_UNEXPECTED;
     m_job->script = script;
@@ -73,6 +75,8 @@ HRESULT CZyvProxyScriptThread::Start(const CZyvStringA& script) {
 
 HRESULT CZyvProxyScriptThread::CallFindProxyForURL(const CZyvStringA& url, const CZyvStringA& host,
                                                    CZyvStringA& answer) {
+    if (m_bTimedOut)
+        return kZyvScriptTimedOut;
     if (!m_job)
         return E_UNEXPECTED;
     m_job->url = url;
@@ -91,6 +95,8 @@ HRESULT CZyvProxyScriptThread::Ask(int request) {
         // The user's time is not the script's, up to a point.
         if (m_job->IsWaitingForUser() && GetTickCount() - start < kZyvScriptUserTimeLimitMs)
             continue;
+        // Even an engine that did stop the script would spend the whole time again on the next call.
+        m_bTimedOut = true;
         m_job->site->Interrupt();
         if (!IsAnswered(kUnwindTimeMs))
             Abandon();

@@ -25,10 +25,11 @@ public:
     ~CZyvProxyScriptThread();
 
     // As the script site's own, but run on the script's thread. A call that runs out of time answers
-    // kZyvScriptTimedOut. Once a script has been left to its thread, every call answers E_UNEXPECTED, as
-    // when the thread could not be started.
+    // kZyvScriptTimedOut, and so does every later one, at once: the script is not run again, and at most one
+    // thread is ever left to it. When the thread could not be started, every call answers E_UNEXPECTED.
     HRESULT Start(const CZyvStringA& script);
     HRESULT CallFindProxyForURL(const CZyvStringA& url, const CZyvStringA& host, CZyvStringA& answer);
+    bool HasTimedOut() const { return m_bTimedOut; }
 
 private:
     struct Job;
@@ -41,4 +42,5 @@ private:
 
     Job* m_job = nullptr; // shared with the thread; null when the thread did not start or was left
     CZyvHandle m_thread;
+    bool m_bTimedOut = false;
 };

@@ -30,6 +30,10 @@ bool CZyvProxyScript::Evaluate(const CZyvStringA& url, const CZyvStringA& host, 
     return SUCCEEDED(hr);
 }
 
+bool CZyvProxyScript::HasTimedOut() const {
+    return m_thread && m_thread->HasTimedOut();
+}
+
 void CZyvProxyScript::Release() {
     m_thread.reset();
 }

@@ -7,9 +7,9 @@
 class CZyvProxyScriptThread;
 
 // Runs a proxy auto-config script in the system's JavaScript engine, as untrusted code: it cannot create
-// ActiveX objects, and a call into it that runs longer than kZyvScriptTimeLimitMs fails. The engine lives on
-// a thread of its own, with COM of its own. For one calling thread. All narrow texts are in the ANSI code
-// page.
+// ActiveX objects, and a call into it that runs longer than kZyvScriptTimeLimitMs fails, as does every later
+// call into the same script, at once. The engine lives on a thread of its own, with COM of its own. For one
+// calling thread. All narrow texts are in the ANSI code page.
 class CZyvProxyScript {
 public:
     CZyvProxyScript();
@@ -22,6 +22,9 @@ public:
 
     // Calls FindProxyForURL. A result that has no text form gives an empty answer.
     bool Evaluate(const CZyvStringA& url, const CZyvStringA& host, CZyvStringA& answer, CZyvString& error);
+
+    // True once a call into the script that runs has run out of time.
+    bool HasTimedOut() const;
 
     void Release();
 

@@ -83,6 +83,35 @@ bool CZyvSocket::SwitchToSsl(const CZyvStringA& host, bool bFirstAttempt,
     return true;
 }
 
+bool CZyvSocket::HasUnreadBytes() {
+    if (m_readPosition < m_receiveLength)
+        return true;
+    u_long waiting = 0;
+    if (!IsOpen() || ioctlsocket(m_socket, FIONREAD, &waiting) != 0)
+        return false;
+    return m_bTls ? HasUnreadTlsData(waiting > 0) : waiting > 0;
+}
+
+// What waits in the system's buffer may be a record without data, such as a session ticket: only reading it
+// tells. That must not block, since a server that has said nothing is not waited for.
+bool CZyvSocket::HasUnreadTlsData(bool bRecordsWaiting) {
+    if (!m_ssl || SSL_pending(m_ssl.get()) > 0)
+        return true;
+    if (!bRecordsWaiting)
+        return false;
+    u_long nonBlocking = 1;
+    if (ioctlsocket(m_socket, FIONBIO, &nonBlocking) != 0)
+        return true;
+    ClearErrors();
+    char byte;
+    const int count = SSL_peek(m_ssl.get(), &byte, 1);
+    // Data, the peer's close and a broken record all end the connection's use.
+    const bool bNothingYet = count <= 0 && SSL_get_error(m_ssl.get(), count) == SSL_ERROR_WANT_READ;
+    ERR_clear_error();
+    nonBlocking = 0;
+    return ioctlsocket(m_socket, FIONBIO, &nonBlocking) != 0 || !bNothingYet;
+}
+
 bool CZyvSocket::ReceiveTls(int& code, CZyvString& error) {
     if (!m_ssl)
         return ZyvNetFail(code, error, kZyvNetBadInput, kNoTlsConnection);

@@ -79,6 +79,9 @@ public:
     bool ReadLine(CZyvStringA& line, bool& bClosed, int& code, CZyvString& error);
     // Appends all that comes until the peer closes, within the limits of ZyvAppendReceived.
     bool ReadTail(CZyvStringA& text, int& code, CZyvString& error);
+    // Whether the peer has sent bytes that were not read yet: in our buffer, in the TLS layer, or arrived
+    // in the system's buffer by now. Never blocks.
+    bool HasUnreadBytes();
 
     // Sending. Received bytes that were not read yet stay for the next receive.
 
@@ -109,6 +112,7 @@ private:
     bool Refill(int& code, CZyvString& error);
     bool ReceivePlain(int& code, CZyvString& error);
     bool ReceiveTls(int& code, CZyvString& error);
+    bool HasUnreadTlsData(bool bRecordsWaiting);
 
     bool CheckNotStopped(int& code, CZyvString& error) const;
     bool ReportsProgress() const;

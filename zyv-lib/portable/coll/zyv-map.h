@@ -72,13 +72,9 @@ public:
     const CNode* Lookup(const Key& key) const { return GetNode(key).node; }
 
     // Adds the key or replaces its value. Exhausted memory is reported, drops the pair and gives null.
-    CNode* SetAt(const Key& key, Value value) {
-        const Place place = GetNode(key);
-        CNode* node = place.node ? place.node : CreateNode(key, place.bin, place.hash);
-        if (node)
-            node->value = std::move(value);
-        return node;
-    }
+    CNode* SetAt(const Key& key, Value value) { return Store(key, std::move(value)); }
+    // The same with a key that it takes over, for keys whose copy can fail.
+    CNode* SetAt(Key&& key, Value value) { return Store(std::move(key), std::move(value)); }
 
     bool RemoveKey(const Key& key) {
         const Place place = GetNode(key);
@@ -206,18 +202,29 @@ private:
         return nullptr;
     }
 
-    CNode* CreateNode(const Key& key, uint32_t bin, uint32_t hash) {
-        if (!m_bins && !InitHashTable(m_binCount, true))
-            return NoNode(E_OUTOFMEMORY, ZyvCollFailure::kMapBins);
-        return NewNode(key, bin, hash);
+    template <typename K>
+    CNode* Store(K&& key, Value value) {
+        const Place place = GetNode(key);
+        CNode* node = place.node ? place.node : CreateNode(std::forward<K>(key), place.bin, place.hash);
+        if (node)
+            node->value = std::move(value);
+        return node;
     }
 
-    CNode* NewNode(const Key& key, uint32_t bin, uint32_t hash) {
+    template <typename K>
+    CNode* CreateNode(K&& key, uint32_t bin, uint32_t hash) {
+        if (!m_bins && !InitHashTable(m_binCount, true))
+            return NoNode(E_OUTOFMEMORY, ZyvCollFailure::kMapBins);
+        return NewNode(std::forward<K>(key), bin, hash);
+    }
+
+    template <typename K>
+    CNode* NewNode(K&& key, uint32_t bin, uint32_t hash) {
         if (m_pool.IsEmpty() && !m_pool.AddBlock(m_blockSize))
             ZyvReportCollFailure(E_OUTOFMEMORY, ZyvCollFailure::kMapBlock);
         if (m_pool.IsEmpty())
             return NoNode(E_FAIL, ZyvCollFailure::kMapEmptyPool);
-        CNode* node = new (m_pool.Take()) CNode{{key, Value()}, m_bins[bin], hash};
+        CNode* node = new (m_pool.Take()) CNode{{std::forward<K>(key), Value()}, m_bins[bin], hash};
         m_bins[bin] = node;
         if (++m_count > m_highThreshold && m_rehashLocks == 0)
             Rehash();

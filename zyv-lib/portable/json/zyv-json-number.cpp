@@ -1,8 +1,10 @@
 #include "zyv-lib/portable/json/zyv-json-number.h"
 
 #include "zyv-lib/portable/json/zyv-nearest-double.h"
+#include "zyv-lib/portable/json/zyv-short-double.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -10,8 +12,11 @@ namespace {
 // A tie between two doubles has at most 768 significant digits. Behind this many, the digits only tell
 // whether the value lies above what they cut off, and one digit 1 in their place says that.
 constexpr size_t kMaxSignificantDigits = 768;
+// Any this many digits fit into 64 bits.
+constexpr size_t kMaxShortDigits = 19;
 // Far beyond the exponent of any finite, non-zero double, and beyond the length of any text.
 constexpr int64_t kHugeValue = int64_t{1} << 56;
+constexpr uint64_t kSignBit = uint64_t{1} << 63;
 
 // Stops counting at kHugeValue.
 int64_t ValueOf(std::wstring_view digits) {
@@ -21,14 +26,34 @@ int64_t ValueOf(std::wstring_view digits) {
     return value;
 }
 
+// Of the integer that the digits of the integer part and the fraction make together.
+int64_t DecimalExponent(const ZyvJsonNumberText& number) {
+    const int64_t exponent = number.negativeExponent ? -ValueOf(number.exponent) : ValueOf(number.exponent);
+    return exponent - static_cast<int64_t>(number.fraction.size());
+}
+
+// The digits as one integer, when there are few enough significant ones.
+bool ShortSignificand(const ZyvJsonNumberText& number, uint64_t& significand) {
+    significand = 0;
+    size_t count = 0;
+    for (const std::wstring_view part : {number.integer, number.fraction}) {
+        for (const wchar_t digit : part) {
+            significand = significand * 10 + (digit - L'0');
+            count += significand != 0;
+            if (count > kMaxShortDigits)
+                return false;
+        }
+    }
+    return true;
+}
+
 // Every digit counts, those of the fraction too.
-double Magnitude(const ZyvJsonNumberText& number) {
+uint64_t ExactMagnitudeBits(const ZyvJsonNumberText& number) {
     std::string digits(number.integer.begin(), number.integer.end());
     digits.append(number.fraction.begin(), number.fraction.end());
     digits.erase(0, digits.find_first_not_of('0'));
 
-    int64_t exponent = number.negativeExponent ? -ValueOf(number.exponent) : ValueOf(number.exponent);
-    exponent -= number.fraction.size();
+    int64_t exponent = DecimalExponent(number);
     if (digits.size() > kMaxSignificantDigits) {
         const bool bCutAbove = digits.find_first_not_of('0', kMaxSignificantDigits) != digits.npos;
         exponent += digits.size() - kMaxSignificantDigits;
@@ -38,7 +63,16 @@ double Magnitude(const ZyvJsonNumberText& number) {
             --exponent;
         }
     }
-    return ZyvNearestDouble(digits, exponent);
+    return ZyvNearestDoubleBits(digits, exponent);
+}
+
+// Most numbers that pages write take one floating-point operation; the rest take big integers.
+uint64_t MagnitudeBits(const ZyvJsonNumberText& number) {
+    uint64_t significand = 0;
+    uint64_t bits = 0;
+    if (ShortSignificand(number, significand) && ZyvShortDouble(significand, DecimalExponent(number), bits))
+        return bits;
+    return ExactMagnitudeBits(number);
 }
 
 } // namespace
@@ -50,8 +84,9 @@ int64_t ZyvJsonNumberText::ToInteger() const {
     return static_cast<int64_t>(negative ? 0 - value : value);
 }
 
-double ZyvJsonNumberText::ToDouble() const {
-    return negative ? -Magnitude(*this) : Magnitude(*this);
+void ZyvJsonNumberText::ToDouble(double& value) const {
+    const uint64_t bits = MagnitudeBits(*this) | (negative ? kSignBit : 0);
+    std::memcpy(&value, &bits, sizeof value);
 }
 
 int64_t ZyvJsonPow10(int exponent) {

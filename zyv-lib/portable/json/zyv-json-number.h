@@ -14,8 +14,9 @@ struct ZyvJsonNumberText {
     bool IsDouble() const { return !fraction.empty() || !exponent.empty(); }
     // The integer part, modulo 2^64.
     int64_t ToInteger() const;
-    // Beyond the range of a double it is infinite or zero.
-    double ToDouble() const;
+    // The nearest double, ties to the even one; beyond the range of a double it is infinite or zero.
+    // Given through memory: a double that a function returns passes the x87 unit (see ZyvNearestDoubleBits).
+    void ToDouble(double& value) const;
 };
 
 // For exponents from 0 to 18.

@@ -138,7 +138,7 @@ bool CZyvJsonReader::Read(CZyvJsonNumber& number, int) {
         return false;
     number.m_isDouble = text.IsDouble();
     if (number.m_isDouble) {
-        number.m_double = text.ToDouble();
+        text.ToDouble(number.m_double);
     } else {
         number.m_int64 = text.ToInteger();
         number.m_int32 = static_cast<int>(number.m_int64);

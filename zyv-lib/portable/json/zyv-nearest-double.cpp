@@ -132,7 +132,7 @@ uint64_t Divide(CBigNumber& numerator, const CBigNumber& denominator) {
 }
 
 // Exact: value = numerator / denominator, rounded to the nearest multiple of 2^lowestBit.
-double Nearest(CBigNumber numerator, CBigNumber denominator) {
+uint64_t Nearest(CBigNumber numerator, CBigNumber denominator) {
     const int64_t magnitude = BinaryMagnitude(numerator, denominator);
     const int64_t lowestBit = std::max<int64_t>(magnitude - kMantissaBits, kLowestBitExponent);
     if (lowestBit < 0)
@@ -147,12 +147,12 @@ double Nearest(CBigNumber numerator, CBigNumber denominator) {
         ++mantissa;
     // A subnormal has the exponent field 0, and a carry out of the mantissa moves into the exponent.
     const uint64_t bits = (uint64_t(lowestBit - kLowestBitExponent) << kMantissaBits) + mantissa;
-    return std::bit_cast<double>(std::min(bits, kInfinityBits));
+    return std::min(bits, kInfinityBits);
 }
 
 } // namespace
 
-double ZyvNearestDouble(std::string_view digits, int64_t exponent) {
+uint64_t ZyvNearestDoubleBits(std::string_view digits, int64_t exponent) {
     digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
     while (digits.ends_with('0')) {
         digits.remove_suffix(1);
@@ -162,7 +162,7 @@ double ZyvNearestDouble(std::string_view digits, int64_t exponent) {
         return 0;
     const int64_t magnitude = exponent + static_cast<int64_t>(digits.size());
     if (magnitude > kInfiniteMagnitude)
-        return std::bit_cast<double>(kInfinityBits);
+        return kInfinityBits;
     if (magnitude < kZeroMagnitude)
         return 0;
 

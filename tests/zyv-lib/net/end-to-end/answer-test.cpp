@@ -1,7 +1,9 @@
+// Runs under: tests/support/web/with-servers --
 // How answers are read: the odd, the malformed, the cut and the huge.
 // Time-out: 300
 #include "tests/support/temp-folder.h"
 #include "tests/zyv-lib/net/end-to-end/fetch.h"
+#include "zyv-lib/net/http/zyv-http-connection.h"
 
 namespace {
 
@@ -21,6 +23,36 @@ private:
     static void Release(void* block) { VirtualFree(block, 0, MEM_RELEASE); }
 
     std::vector<CZyvHolder<void*, Release>> m_blocks;
+};
+
+// A caller that keeps its connection, and sends one request after another on it.
+class CKeptConnection {
+public:
+    // An https server is reached by the name its certificate gives.
+    explicit CKeptConnection(const CScriptedServer& server, bool bHttps = false) {
+        CZyvHttpRequest request;
+        request.host = bHttps ? "localhost" : "127.0.0.1";
+        request.port = server.Port();
+        request.https = bHttps;
+        const bool bOpened = m_connection.Open(request, nullptr, m_code, m_error);
+        INFO(std::string(CZyvStringA(m_error).View()));
+        REQUIRE(bOpened);
+    }
+
+    // The body, or "error CODE".
+    std::string Run(const char* method) {
+        CZyvHttpResponse response;
+        if (!response.Run(m_connection, method, "/", m_code, m_error))
+            return "error " + std::to_string(m_code);
+        return std::string(response.body.memoryText.View());
+    }
+
+    CZyvSocket& Socket() { return m_connection.socket; }
+
+private:
+    CZyvHttpConnection m_connection;
+    int m_code = 0;
+    CZyvString m_error;
 };
 
 } // namespace
@@ -75,6 +107,9 @@ TEST_CASE("a body is framed by one chunked coding or a length of digits, on both
         {"Content-Length:\r\n\r\nhello", "error 7: Bad Content-Length HTTP header: "},
         {"Content-Length: \t \r\n\r\nhello", "error 7: Bad Content-Length HTTP header: "},
         {"Content-Length: -1\r\n\r\nhello", "error 7: Bad Content-Length HTTP header: -1"},
+        {"Content-Length: 2\r\nContent-Length: 10\r\n\r\nxxSMUGGLED",
+         "error 7: Duplicate Content-Length line in HTTP header"},
+        {"Transfer-Encoding: \r\nContent-Length: 5\r\n\r\nhello", "hello"},
     };
     CScriptedServer server;
     for (const auto& [answer, outcome] : cases) {
@@ -84,6 +119,179 @@ TEST_CASE("a body is framed by one chunked coding or a length of digits, on both
         CHECK(Fetch(server.Url(), transport).Get() == outcome);
         CHECK(server.Requests().size() == 1);
     }
+}
+
+TEST_CASE("a blank before a header's colon fails the answer, on both transports") {
+    const Transport transport = EachTransport();
+    const bool bSockets = transport == Transport::kSockets;
+    const std::string hello = "5\r\nhello\r\n0\r\n\r\n";
+    // Some peers read such a name without the blank, and frame the body by it. WinINet under Wine shows us
+    // the name without a space, but then the body that it framed otherwise gives it away.
+    const std::pair<std::string, std::string> cases[] = {
+        {"Content-Length\t: 2\r\n\r\nxxSMUGGLED", "error 7: Bad HTTP header line: 'content-length\t: 2'"},
+        {"Transfer-Encoding\t: chunked\r\n\r\n" + hello,
+         "error 7: Bad HTTP header line: 'transfer-encoding\t: chunked'"},
+        {"X-Other\t: 1\r\nContent-Length: 2\r\n\r\nok", "error 7: Bad HTTP header line: 'x-other\t: 1'"},
+        {"Content-Length : 2\r\n\r\nxxSMUGGLED",
+         bSockets ? "error 7: Bad HTTP header line: 'content-length : 2'"
+                  : "error 7: Body longer than its Content-Length of 2 bytes"},
+    };
+    CScriptedServer server;
+    for (const auto& [answer, outcome] : cases) {
+        CAPTURE(answer);
+        server.Play({{kOk + "Connection: close\r\n" + answer, Then::kClose}});
+        CHECK(Fetch(server.Url(), transport).Get() == outcome);
+    }
+    if (bSockets) {
+        server.Play({{kOk + "Transfer-Encoding : chunked\r\n\r\n" + hello, Then::kClose}});
+        CHECK(Fetch(server.Url()).Get() == "error 7: Bad HTTP header line: 'transfer-encoding : chunked'");
+    }
+}
+
+TEST_CASE("a status line is read by the letter, on both transports") {
+    const Transport transport = EachTransport();
+    const std::pair<std::string, std::string> cases[] = {
+        {"HTTP/1.1 200\r\n", "ok"},
+        {"HTTP/1.0 200 OK\r\n", "ok"},
+        {"HTTP/1.1  200 OK\r\n", "error 7: Bad HTTP header Status-Line: 'HTTP/1.1  200 OK'"},
+    };
+    CScriptedServer server;
+    for (const auto& [statusLine, outcome] : cases) {
+        CAPTURE(statusLine);
+        server.Play({{statusLine + "Content-Length: 2\r\nConnection: close\r\n\r\nok", Then::kClose}});
+        CHECK(Fetch(server.Url(), transport).Get() == outcome);
+    }
+}
+
+TEST_CASE("a head past its bounds fails before it is kept, on both transports") {
+    const Transport transport = EachTransport();
+    const auto lines = [](int count, const std::string& line) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += line + "\r\n";
+        return text;
+    };
+    const auto distinct = [](int count, size_t size) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "X-" + std::to_string(i) + ": " + std::string(size, 'v') + "\r\n";
+        return text;
+    };
+    const std::string tooLong = "error 7: HTTP header longer than 307200 bytes";
+    const std::string tooMany = "error 7: HTTP header of more than 1000 lines";
+    // WinINet under Wine spends minutes of its own on 100,000 lines before we see the first, and seconds on a
+    // megabyte of them when it gives us their size.
+    const bool bSockets = transport == Transport::kSockets;
+    const std::pair<std::string, std::string> cases[] = {
+        {lines(998, "WWW-Authenticate: Basic realm=x"), "ok"},
+        {lines(999, "WWW-Authenticate: Basic realm=x"), tooMany},
+        {lines(bSockets ? 100000 : 10000, "WWW-Authenticate: Basic realm=x"), bSockets ? tooMany : tooLong},
+        // Lines that WinINet keeps whole.
+        {distinct(70, 4000), "ok"},
+        {distinct(80, 4000), tooLong},
+        {bSockets ? distinct(1000, 8000) : distinct(200, 4000), tooLong},
+    };
+    CScriptedServer server;
+    for (const auto& [head, outcome] : cases) {
+        CAPTURE(head.size());
+        // Two more lines: the length and the close.
+        server.Play({{kOk + head + "Content-Length: 2\r\nConnection: close\r\n\r\nok", Then::kClose}});
+        CHECK(Fetch(server.Url(), transport).Get() == outcome);
+    }
+}
+
+TEST_CASE("an answer that only tells of progress is passed over, on both transports") {
+    const Transport transport = EachTransport();
+    const std::string earlyHints = "HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n";
+    const std::string processing = "HTTP/1.1 102 Processing\r\n\r\n";
+    const std::string receiving = transport == Transport::kSockets ? "Receiving body: " : "";
+    const std::string final = Answer("200 OK", "Connection: close\r\n", "final").bytes;
+    const struct {
+        Reply reply;
+        std::string outcome;
+    } cases[] = {
+        {{earlyHints + final, Then::kClose}, "final"},
+        {{processing + earlyHints + final, Then::kClose}, "final"},
+        // The server keeps the connection, and waits for the next request.
+        {{earlyHints + Ok("kept").bytes}, "kept"},
+        {{earlyHints + kChunked + "4\r\nkept\r\n0\r\n\r\n"}, "kept"},
+        {{earlyHints + kOk + "\r\nto the end", Then::kClose}, "to the end"},
+        {{earlyHints + kChunked + "4\r\nkept\r\n\r\n4\r\nlost\r\n0\r\n\r\n", Then::kClose},
+         "error 7: " + receiving + "bad chunk length: "},
+        {{earlyHints + kChunked + "4\r\nkept\r\n0\r\nX: y\r\n\r\n", Then::kClose},
+         "error 7: " + receiving + "bad chunk closing: X: y"},
+        {{earlyHints + "HTTP/1.1  200 OK\r\n\r\n", Then::kClose},
+         "error 7: Bad HTTP header Status-Line: 'HTTP/1.1  200 OK'"},
+        {{"HTTP/1.1 101 Switching Protocols\r\nUpgrade: x\r\n\r\n" + final, Then::kClose},
+         "error 7: Server says: Switching Protocols ("},
+    };
+    CScriptedServer server;
+    for (const auto& [reply, outcome] : cases) {
+        CAPTURE(reply.bytes);
+        server.Play({reply});
+        Fetch fetch(server.Url(), transport);
+        CHECK(fetch.Get() == StartsWith{outcome});
+        CHECK(fetch.Header("link") == "");
+        CHECK(server.Requests().size() == 1);
+    }
+
+    Reply redirect = Redirect(server.Url("/next"), "Connection: close\r\n");
+    redirect.bytes.insert(0, earlyHints);
+    server.Play({redirect, Ok("moved")});
+    CHECK(Fetch(server.Url(), transport).Get() == "moved");
+    CHECK(server.Requests().at(1).Line() == "GET /next HTTP/1.1");
+
+    // WinINet hands over nothing after such an answer to a HEAD request.
+    server.Play({{earlyHints + Ok("body").bytes}});
+    CHECK(Fetch(server.Url(), transport).Run("HEAD") ==
+          (transport == Transport::kSockets ? "" : "error 7: Server says: Early Hints (code 103)"));
+}
+
+TEST_CASE("no more than twenty informational answers come before the final one, on both transports") {
+    const Transport transport = EachTransport();
+    const auto hints = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n";
+        return text;
+    };
+    const std::string final = Answer("200 OK", "Connection: close\r\n", "final").bytes;
+    const std::string tooMany = "error 7: More than 20 informational answers before the final one";
+    const std::pair<Reply, std::string> cases[] = {
+        {{hints(20) + final, Then::kClose}, "final"},
+        {{hints(21) + final, Then::kClose}, tooMany},
+        // One that would go on for ever: the server has sent all it will, and keeps the connection.
+        {{hints(21)}, tooMany},
+        {{hints(10) + "HTTP/1.1 100 Continue\r\n\r\n" + hints(11) + final, Then::kClose}, tooMany},
+    };
+    CScriptedServer server;
+    for (const auto& [reply, outcome] : cases) {
+        CAPTURE(reply.bytes.size());
+        server.Play({reply});
+        CHECK(Fetch(server.Url(), transport).Get() == outcome);
+        CHECK(server.Requests().size() == 1);
+    }
+}
+
+TEST_CASE("a body that waits for 100 Continue is not let go by an early hint") {
+    const std::string body = Noise(65536);
+    CScriptedServer server(
+        {{"HTTP/1.1 103 Early Hints\r\n\r\nHTTP/1.1 100 Continue\r\n\r\n"}, Ok("took it")});
+    Fetch fetch(server.Url());
+    fetch.response.allowExpectContinue = true;
+    CHECK(fetch.Post(body) == "took it");
+    CHECK(server.Requests().at(0).Header("Expect") == "100-continue");
+    CHECK((server.Requests().at(1).body == body));
+
+    // A server that refuses after the hint would read a body sent too soon as its next request.
+    const std::string smuggled = "GET /smuggled HTTP/1.1\r\n\r\n";
+    server.Play({{"HTTP/1.1 103 Early Hints\r\n\r\n" + Answer("413 Too Large").bytes}, Ok("next")});
+    Fetch refused(server.Url());
+    refused.response.allowExpectContinue = true;
+    CHECK(refused.Post(smuggled + std::string(65536, 'x')) ==
+          "error 7: Server says: Too Large (status code 413)");
+    CHECK(Fetch(server.Url()).Get() == "next");
+    CHECK(server.Requests().size() == 2);
 }
 
 TEST_CASE("a body is complete only when all of it came") {
@@ -105,6 +313,8 @@ TEST_CASE("a body is complete only when all of it came") {
          "error 3" + inFile + "socket closed while receiving chunked body"},
         {kChunked + "2;x=1\r\nab\r\n0\r\n\r\n", "error 7" + inMemory + "bad chunk length: 2;x=1",
          "error 7" + inFile + "bad chunk length: 2;x=1"},
+        {kChunked + "5\r\nhello\r\n\r\n5\r\nworld\r\n0\r\n\r\n",
+         "error 7" + inMemory + "bad chunk length: ", "error 7" + inFile + "bad chunk length: "},
         {kChunked + "0\r\nTrailer: 1\r\n\r\n", "error 7" + inMemory + "bad chunk closing: Trailer: 1",
          "error 7" + inFile + "bad chunk closing: Trailer: 1"},
         {kChunked + "10000000000000000\r\n\r\n", "error 7" + inMemory + "bad chunk length: 10000000000000000",
@@ -129,6 +339,39 @@ TEST_CASE("a body is complete only when all of it came") {
         CHECK((failure.empty() ? folder.Read(L"body") : failure) == toFile);
         CHECK(file.response.body.complete == failure.empty());
     }
+}
+
+TEST_CASE("bytes beyond an answer's end close the connection, and never answer the next request") {
+    const std::string forged = kOk + "Content-Length: 4\r\n\r\nfake";
+    const struct {
+        const char* method;
+        std::string answer; // the forged one comes with it
+        std::string outcome;
+    } cases[] = {
+        {"GET", kOk + "Content-Length: 2\r\n\r\nok", "ok"},
+        {"GET", kChunked + "2\r\nok\r\n0\r\n\r\n", "ok"},
+        {"GET", "HTTP/1.1 204 No Content\r\n\r\n", ""},
+        {"GET", "HTTP/1.1 304 Not Modified\r\n\r\n", "error 7"},
+        {"HEAD", kOk + "Content-Length: 4\r\n\r\n", ""},
+    };
+    CScriptedServer server;
+    for (const auto& [method, answer, outcome] : cases) {
+        CAPTURE(answer);
+        server.Play({{answer + forged}, Ok("real")});
+        CKeptConnection connection(server);
+        CHECK(connection.Run(method) == outcome);
+        CHECK(connection.Run("GET") == "real");
+        const auto requests = server.Requests();
+        REQUIRE(requests.size() == 2);
+        CHECK(requests.at(1).connection != requests.at(0).connection);
+    }
+
+    // An answer that ends where its packet does keeps the connection.
+    server.Play({Ok("one"), Ok("two")});
+    CKeptConnection connection(server);
+    CHECK(connection.Run("GET") == "one");
+    CHECK(connection.Run("GET") == "two");
+    CHECK(server.Requests().at(1).connection == server.Requests().at(0).connection);
 }
 
 TEST_CASE("a body that WinINet delivers short is no success") {
@@ -227,4 +470,34 @@ TEST_CASE("a server can word and number its own failure") {
         server.Play({reply});
         CHECK(Fetch(server.Url(), transport).Get() == StartsWith{outcome});
     }
+}
+
+TEST_CASE("an answer that came in a record of its own is left over too, and never answers the next request") {
+    CScriptedServer server({}, "localhost");
+    server.SetCertificate("localhost.pem");
+    server.UseTls();
+    // The first answer fills a record of the largest size, so the forged one begins the next record.
+    constexpr size_t kRecordSize = 16384;
+    const std::string head = kOk + "Content-Length: 16342\r\n\r\n";
+    const std::string first = head + std::string(kRecordSize - head.size(), 'x');
+    REQUIRE(first.size() == kRecordSize);
+    server.Play({{first + kOk + "Content-Length: 4\r\n\r\nfake"}, Ok("real")});
+
+    CKeptConnection connection(server, true);
+    CHECK(connection.Run("GET").size() == 16342);
+    // Until the forged record has arrived, or the connection is closed already.
+    const DWORD start = GetTickCount();
+    while (connection.Socket().IsOpen() && !connection.Socket().HasUnreadBytes()) {
+        REQUIRE(GetTickCount() - start < 20000);
+        Sleep(10);
+    }
+    CHECK(connection.Run("GET") == "real");
+    CHECK(connection.Run("GET") == "real");
+    // A connection with nothing left over is kept, whatever records without data the server sent.
+    const auto requests = server.Requests();
+    REQUIRE(requests.size() == 3);
+    CHECK(requests.at(0).connection == 0);
+    CHECK(requests.at(1).connection != requests.at(0).connection);
+    CHECK(requests.at(2).connection == requests.at(1).connection);
+    CHECK(requests.at(2).tlsVersion == "TLSv1.3");
 }

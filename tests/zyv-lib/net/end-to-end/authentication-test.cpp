@@ -78,11 +78,15 @@ TEST_CASE("NTLM is preferred to Basic, and shakes hands on one connection") {
     CHECK(requests.at(3).body == "body");
 }
 
-TEST_CASE("NTLM works on the server that a redirect led to") {
-    CScriptedServer next({Challenge("NTLM"), NtlmChallenge(L"Domain"), Ok()});
-    CScriptedServer first({Redirect(next.Url())});
-    CHECK(Fetch(first.Url()).As(L"User", L"Password").Get() == "ok");
-    CHECK(next.Requests().at(1).connection == next.Requests().at(2).connection);
+TEST_CASE("NTLM works on the connection that a redirect led to") {
+    CScriptedServer server;
+    server.Play({Redirect(server.Url("/next"), "Connection: close\r\n"), Challenge("NTLM"),
+                 NtlmChallenge(L"Domain"), Ok()});
+    CHECK(Fetch(server.Url()).As(L"User", L"Password").Get() == "ok");
+    const auto requests = server.Requests();
+    REQUIRE(requests.size() == 4);
+    CHECK(requests.at(1).connection != requests.at(0).connection);
+    CHECK(requests.at(2).connection == requests.at(3).connection);
 }
 
 TEST_CASE("challenges that end the call") {

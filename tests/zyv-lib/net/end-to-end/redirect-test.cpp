@@ -2,7 +2,10 @@
 // Where redirects lead, and which secrets and cookies go along.
 #include "tests/support/temp-folder.h"
 #include "tests/zyv-lib/net/end-to-end/fetch.h"
+#include "zyv-lib/net/http/zyv-http-connection.h"
 #include "zyv-lib/net/http/zyv-http-cookies.h"
+
+#include <wininet.h>
 
 namespace {
 
@@ -193,15 +196,120 @@ TEST_CASE_FIXTURE(TrustedByWinInet, "a redirect from https to http carries no se
     }
 }
 
-TEST_CASE("within a site, the password and the cookies go along") {
+TEST_CASE("within a site the cookies go along, and the password stays with its host and port") {
+    const Transport transport = EachTransport();
     const std::string address = FreshAddress();
-    CScriptedServer next({Challenge("Basic realm=\"r\""), Ok()}, address);
-    CScriptedServer first({Redirect(next.Url(), "Set-Cookie: a=1; Path=/\r\n")}, address);
-    Fetch fetch(first.Url(), EachTransport());
-    fetch.request.useCookies = true;
-    CHECK(fetch.As(L"ann", L"secret").Get() == "ok");
-    CHECK(next.Requests().back().Header("Authorization") == kAnnsBasic);
-    CHECK(next.Requests().back().Header("Cookie") == "a=1");
+    CScriptedServer first({}, address), next({}, address);
+    const std::string cookie = "Set-Cookie: a=1; Path=/\r\n";
+    const Reply challenge = Challenge("Basic realm=\"r\"");
+    const struct {
+        CScriptedServer& target;
+        std::vector<Reply> firstsReplies;
+        std::string outcome;
+    } cases[] = {
+        {first, {Redirect(first.Url("/next"), cookie), challenge, Ok()}, "ok"},
+        {next, {Redirect(next.Url("/next"), cookie)}, "error 2"},
+        // Also when the password was used before the redirect, and WinINet keeps it for the host.
+        {next, {challenge, Redirect(next.Url("/next"), cookie)}, "error 2"},
+    };
+    for (const auto& [target, firstsReplies, outcome] : cases) {
+        CAPTURE(outcome);
+        next.Play({challenge});
+        first.Play(firstsReplies);
+        Fetch fetch(first.Url(), transport);
+        fetch.request.useCookies = true;
+        CHECK(fetch.As(L"ann", L"secret").Get().substr(0, outcome.size()) == outcome);
+        const auto requests = target.Requests();
+        REQUIRE_FALSE(requests.empty());
+        CHECK(requests.back().Line() == "GET /next HTTP/1.1");
+        CHECK(requests.back().Header("Cookie") == "a=1");
+        const bool bSameServer = &target == &first;
+        CHECK((requests.back().Header("Authorization") == kAnnsBasic) == bSameServer);
+        for (const ReceivedRequest& request : next.Requests())
+            CHECK_FALSE(Holds(request.head, kAnnsBasic));
+    }
+}
+
+TEST_CASE("after an exchange that was redirected away, the next one gives the password to its server again") {
+    const Transport transport = EachTransport();
+    const std::string address = FreshAddress();
+    CScriptedServer home({}, address), otherPort({Ok("away")}, address);
+    home.Play({Redirect(otherPort.Url("/next")), Challenge("Basic realm=\"r\""), Ok("home")});
+    CZyvHttpRequest request;
+    request.host = address.c_str();
+    request.port = home.Port();
+    request.useWinInet = transport == Transport::kWinInet;
+    request.userName = L"ann";
+    request.password = L"secret";
+    CZyvHttpConnection connection;
+    int code = 0;
+    CZyvString error;
+    REQUIRE(connection.Open(request, nullptr, code, error));
+    for (const char* body : {"away", "home"}) {
+        CZyvHttpResponse response;
+        CHECK(response.Run(connection, "GET", "/", code, error));
+        CHECK(response.body.memoryText == body);
+    }
+    CHECK(home.Requests().back().Header("Authorization") == kAnnsBasic);
+    CHECK(otherPort.Requests().at(0).Header("Authorization") == "");
+}
+
+TEST_CASE("after a redirect to another server, WinINet holds no user name or password of the first") {
+    const std::string address = FreshAddress();
+    CScriptedServer home({}, address), otherPort({Ok()}, address), otherSite({Ok()}, FreshAddress());
+    // Wine answers for a request handle only, which takes them from its connect handle.
+    const auto textOption = [](HINTERNET connectHandle, DWORD option) -> std::string {
+        CZyvWinInetHandle request;
+        request.Attach(
+            HttpOpenRequestW(connectHandle, L"GET", L"/", nullptr, nullptr, nullptr, INTERNET_FLAG_NO_UI, 0));
+        wchar_t text[64] = {};
+        DWORD size = sizeof text;
+        if (!InternetQueryOptionW(request.Get(), option, text, &size))
+            return "(error " + std::to_string(GetLastError()) + ")";
+        return std::string(CZyvStringA(CZyvString(text)).View());
+    };
+    for (CScriptedServer* away : {&otherSite, &otherPort}) {
+        CAPTURE(away->HostAndPort());
+        home.Play({Redirect(away->Url())});
+        CZyvHttpRequest request;
+        request.host = address.c_str();
+        request.port = home.Port();
+        request.useWinInet = true;
+        request.userName = L"ann";
+        request.password = L"secret";
+        CZyvHttpConnection connection;
+        CZyvHttpResponse response;
+        int code = 0;
+        CZyvString error;
+        REQUIRE(connection.Open(request, nullptr, code, error));
+        CHECK(textOption(connection.winInet.GetConnectHandle(), INTERNET_OPTION_USERNAME) == "ann");
+        CHECK(textOption(connection.winInet.GetConnectHandle(), INTERNET_OPTION_PASSWORD) == "secret");
+
+        REQUIRE(response.Run(connection, "GET", "/", code, error));
+        REQUIRE(away->Requests().size() == 1);
+        CHECK(textOption(connection.winInet.GetConnectHandle(), INTERNET_OPTION_USERNAME) == "");
+        CHECK(textOption(connection.winInet.GetConnectHandle(), INTERNET_OPTION_PASSWORD) == "");
+    }
+}
+
+TEST_CASE("WinINet sends no empty user name and password") {
+    CScriptedServer server({Challenge("Basic realm=\"r\"")}, FreshAddress());
+    CHECK(Fetch(server.Url(), Transport::kWinInet).Get() == "error 2: Server says: Unauthorized (code 401)");
+    REQUIRE(server.Requests().size() == 2);
+    for (const ReceivedRequest& request : server.Requests())
+        CHECK(request.Header("Authorization") == "");
+}
+
+TEST_CASE("a redirect leads to http or https only") {
+    const Transport transport = EachTransport();
+    const std::string refused = transport == Transport::kSockets ? "error 7: Cannot parse redirect URL"
+                                                                 : "error 7: Cannot get redirect location: ";
+    CScriptedServer server;
+    for (const std::string scheme : {"ftp", "gopher", "socks", "x-other"}) {
+        server.Play({Redirect(scheme + "://" + server.HostAndPort() + "/ok"), Ok()});
+        CHECK(Fetch(server.Url(), transport).Get() == refused);
+        CHECK(server.Requests().size() == 1);
+    }
 }
 
 TEST_CASE("cookies are off unless asked for") {

@@ -55,6 +55,16 @@ TEST_CASE("another site gets the caller's lines without Authorization and Cookie
                                     "Authorization : s\r\n") == "X-Cookie: 1\r\nAccept: a\r\n");
 }
 
+namespace {
+
+CZyvHttpEndpoint EndpointOf(const std::wstring& url) {
+    CZyvUrl cracked;
+    REQUIRE(cracked.Crack(url.c_str()));
+    return CZyvHttpEndpoint::FromUrl(cracked);
+}
+
+} // namespace
+
 TEST_CASE("secrets stay within a site, and never go from https to http") {
     const struct {
         std::wstring from;
@@ -74,11 +84,28 @@ TEST_CASE("secrets stay within a site, and never go from https to http") {
     };
     for (const auto& [from, to, bShared] : cases) {
         INFO(std::string(to.begin(), to.end()));
-        CZyvUrl first;
-        CZyvUrl second;
-        REQUIRE(first.Crack(from.c_str()));
-        REQUIRE(second.Crack(to.c_str()));
-        CHECK(CZyvHttpEndpoint::FromUrl(first).SharesSecretsWith(CZyvHttpEndpoint::FromUrl(second)) ==
-              bShared);
+        CHECK(EndpointOf(from).SharesSecretsWith(EndpointOf(to)) == bShared);
+    }
+}
+
+TEST_CASE("a password stays with its host and port, and may only move from http to https on theirs") {
+    const struct {
+        std::wstring from;
+        std::wstring to;
+        bool bShared;
+    } cases[] = {
+        {L"http://a.example:8080/one", L"HTTP://A.EXAMPLE:8080/two", true},
+        {L"http://a.example/", L"https://a.example/", true},
+        {L"http://a.example:8080/", L"https://a.example:8080/", true},
+        {L"http://a.example:8080/", L"http://a.example:8081/", false},
+        {L"http://a.example:8080/", L"https://a.example/", false},
+        {L"http://a.example/", L"https://a.example:8443/", false},
+        {L"https://a.example/", L"http://a.example/", false},
+        {L"https://a.example:8443/", L"http://a.example:8443/", false},
+        {L"https://a.example/", L"https://www.a.example/", false},
+    };
+    for (const auto& [from, to, bShared] : cases) {
+        INFO(std::string(from.begin(), from.end()), " to ", std::string(to.begin(), to.end()));
+        CHECK(EndpointOf(from).SharesCredentialsWith(EndpointOf(to)) == bShared);
     }
 }

@@ -1,17 +1,33 @@
 #include "zyv-lib/net/proxy/zyv-find-proxy.h"
 
 #include "stand-ins/common/thread.h"
+#include "tests/support/import-spy.h"
 #include "tests/support/loopback-port.h"
 #include "tests/support/private-registry.h"
 #include "tests/support/temp-folder.h"
 #include "tests/zyv-lib/net/net-outcome.h"
 #include "zyv-lib/net/proxy/zyv-proxy-choice.h"
 
+#include <array>
+#include <memory>
+#include <vector>
+
+extern decltype(&MessageBoxA) g_messageBoxSlot asm("__imp__MessageBoxA@16");
+
 namespace {
 
 constexpr wchar_t kSettings[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 
-struct ProxyFixture : NetOutcome {
+// Each run of the script that loops alerts once, on the script's thread, before it loops.
+LONG g_nLoopsStarted = 0;
+
+int WINAPI CountAlert(HWND, const char*, const char*, UINT) {
+    InterlockedIncrement(&g_nLoopsStarted);
+    return IDOK;
+}
+
+// One lookup's outputs, for one thread.
+struct ProxyLookup : NetOutcome {
     // ":0" is a direct connection.
     std::string Choice(bool bResult) const {
         return bResult ? std::string(proxyHost.View()) + ":" + std::to_string(proxyPort) : Outcome(false);
@@ -23,9 +39,12 @@ struct ProxyFixture : NetOutcome {
         return Choice(ZyvFindProxy(host, 80, url, proxyHost, proxyPort, user, password, code, error));
     }
 
-    CPrivateRegistry registry;
     CZyvStringA proxyHost = "stale";
     int proxyPort = 1;
+};
+
+struct ProxyFixture : ProxyLookup {
+    CPrivateRegistry registry;
 };
 
 } // namespace
@@ -75,7 +94,8 @@ TEST_CASE_FIXTURE(ProxyFixture, "of a script's answer, the first entry that work
 // One case, because the script and its answers stay for the life of the process. This thread has not started
 // COM, as one that crashes may not have.
 TEST_CASE_FIXTURE(ProxyFixture,
-                  "an auto-config script is fetched once, and only its successes are remembered") {
+                  "an auto-config script is fetched once, only its successes are remembered, and "
+                  "one that ran out of time is not run again") {
     const CTempFolder folder;
     const CLoopbackPort live;
     registry.SetString(kSettings, L"AutoConfigURL", L"file:///" + folder.PathOf(L"proxy.pac"));
@@ -86,16 +106,36 @@ TEST_CASE_FIXTURE(ProxyFixture,
     folder.Write(L"proxy.pac", "function FindProxyForURL(url, host) {"
                                "  if (shExpMatch(url, '*/throw')) throw 1;"
                                "  if (shExpMatch(url, '*/socks')) return 'SOCKS s:1';"
-                               "  if (shExpMatch(url, '*/loop')) for (;;) {}"
+                               "  if (shExpMatch(url, '*/loop')) { alert(host); for (;;) {} }"
                                "  return host == 'a' ? 'PROXY " +
                                    live.Text() + "' : 'DIRECT'; }");
     CHECK(Find("a", "http://a/throw").starts_with("5 auto-proxy computing: cannot translate: err="));
-    CHECK(Find("c", "http://c/loop") == "5 auto-proxy computing: cannot translate: err=800705B4");
-    standin::RunOnOtherThread([&] { CHECK(Find("c", "http://c/") == ":0"); });
     folder.Write(L"proxy.pac", "no script any more");
     CHECK(Find("a", "http://a/socks") == "5 none of proxies respond: SOCKS s:1");
     CHECK(Find("a", "http://a/") == live.Text());
     CHECK(Find("b", "http://b/") == ":0");
     CHECK(Find("a", "http://a/throw") == live.Text());
     CHECK(Find("b", "http://b/throw") == ":0");
+    standin::RunOnOtherThread([&] { CHECK(Find("e", "http://e/") == ":0"); });
+
+    // Lookups from other threads that come while the script loops wait for it, and do not run it again.
+    const std::string timedOut = "5 auto-proxy computing: cannot translate: err=800705B4";
+    {
+        const CImportSpy spy(g_messageBoxSlot, &CountAlert);
+        std::array<std::string, 3> others;
+        {
+            std::vector<std::unique_ptr<standin::CThread>> threads;
+            for (size_t index = 0; index < others.size(); ++index)
+                threads.push_back(std::make_unique<standin::CThread>(
+                    [&, index] { others[index] = ProxyLookup().Find("f", "http://f/loop"); }));
+            CHECK(Find("c", "http://c/loop") == timedOut);
+        }
+        for (const std::string& other : others)
+            CHECK(other == timedOut);
+        CHECK(g_nLoopsStarted == 1);
+    }
+    // The script would answer these, but a lookup that waited for it again would wait as long.
+    standin::RunOnOtherThread([&] { CHECK(Find("c", "http://c/") == timedOut); });
+    CHECK(Find("d", "http://d/") == timedOut);
+    CHECK(Find("a", "http://a/throw") == live.Text());
 }

@@ -28,6 +28,13 @@ int WINAPI AnswerSlowly(HWND, const char*, const char*, UINT) {
     return IDOK;
 }
 
+// Script text that defines stillRunning(), true for the given time from then on: for a script that runs
+// longer than a call may, and still ends.
+std::string DefineStillRunning(DWORD milliseconds) {
+    return "var end = new Date().getTime() + " + std::to_string(milliseconds) +
+           "; function stillRunning() { return new Date().getTime() < end; }";
+}
+
 struct ScriptFixture : NetOutcome {
     ScriptFixture() { REQUIRE(ZyvSocketStartup(code, error)); }
 
@@ -168,18 +175,44 @@ TEST_CASE("shell expressions match whole texts") {
         CHECK_MESSAGE(ZyvShExpMatch(text, pattern) == bMatches, text, " against ", pattern);
 }
 
-TEST_CASE_FIXTURE(ScriptFixture, "a script that never ends is stopped, and counts as failed") {
-    const std::pair<const char*, const char*> cases[] = {
+TEST_CASE_FIXTURE(ScriptFixture,
+                  "a script that never ends is stopped after the script's time, and counts as failed") {
+    const std::pair<std::string, std::string> cases[] = {
         {"for (;;) {}\nfunction FindProxyForURL() { return 'DIRECT'; }", "cannot init: err=800705B4"},
         {"function FindProxyForURL() { var n = 0; while (n >= 0) n = (n + 1) % 7; }",
+         "cannot translate: err=800705B4"},
+        // Time in the standard functions is the script's own, even when it is most of it: only alert waits
+        // for the user.
+        {"function FindProxyForURL() {" + DefineStillRunning(kZyvScriptTimeLimitMs + 5000) +
+             "var text = new Array(2001).join('a'), pattern = new Array(1001).join('*a') + 'b';"
+             "while (!shExpMatch(text, pattern) && stillRunning()) {} }",
          "cannot translate: err=800705B4"},
     };
     for (const auto& [text, failure] : cases) {
         const DWORD start = GetTickCount();
-        CHECK(Run(text) == failure);
-        CHECK(GetTickCount() - start >= kZyvScriptTimeLimitMs - 500); // less a timer's grain
+        CHECK_MESSAGE(Run(text) == failure, text);
+        const DWORD took = GetTickCount() - start;
+        CHECK(took >= kZyvScriptTimeLimitMs - 500); // less a timer's grain
+        CHECK_MESSAGE(took < kZyvScriptUserTimeLimitMs, text);
     }
     CHECK(Value("1") == "1");
+}
+
+TEST_CASE_FIXTURE(ScriptFixture,
+                  "a script that ran out of time is not run again, and fails at once as it did") {
+    const CImportSpy spy(g_messageBoxSlot, &RecordAlert);
+    g_strAlerts.clear();
+    REQUIRE(script.Init(("function FindProxyForURL(url) { alert(url);" +
+                         DefineStillRunning(kZyvScriptTimeLimitMs + 5000) + "while (stillRunning()) {} }")
+                            .c_str(),
+                        error));
+    CZyvStringA answer;
+    for (const char* url : {"first", "second", "third"}) {
+        CHECK_FALSE(script.Evaluate(url, "h", answer, error));
+        CHECK(Shown(error) == "cannot translate: err=800705B4");
+    }
+    const std::string flags = std::to_string(MB_TOPMOST | MB_TASKMODAL | MB_ICONWARNING);
+    CHECK(g_strAlerts == "Merrowly " + flags + ": first\n");
 }
 
 TEST_CASE_FIXTURE(ScriptFixture, "the user may read an alert for longer than a script may run") {

@@ -79,6 +79,21 @@ TEST_CASE("a message that fills the ring's line is cut and marked") {
     }
 }
 
+TEST_CASE("a message counted to the room's length, or one unit more or less, is cut, not a bad format") {
+    // A number's field is counted at its width at least; here the count is exact. Where it reaches the room
+    // the number does not fit, and the formatter refuses it: the text before it stays.
+    wchar_t prefix[64];
+    const int room = kZyvLogRingSize - ZyvTraceLinePrefix(prefix, 64);
+    for (const int count : {room - 1, room, room + 1}) {
+        CAPTURE(count - room);
+        const std::wstring text(count - 65, L'd');
+        ZyvLogMessage(L"%s%65d", L"", text.c_str(), 7);
+        const std::wstring kept =
+            count < room ? (text + std::wstring(64, L' ') + L'7').substr(0, room - 2) : text;
+        CHECK(ReadRing().ends_with(L": " + kept + L"\n|"));
+    }
+}
+
 TEST_CASE("scrambling changes every byte") {
     for (int value = 0; value < 256; ++value) {
         uint8_t byte = value;

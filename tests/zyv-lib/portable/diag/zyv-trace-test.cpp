@@ -68,3 +68,19 @@ TEST_CASE("a bad format or an overlong message is marked and ends the trace line
     CHECK(cut.ends_with(ThreadTag() + text + L"\n|"));
     CHECK(Build(builder, L"z").ends_with(ThreadTag() + L"z"));
 }
+
+TEST_CASE("a message counted to the room's length, or one unit more or less, is cut, not a bad format") {
+    // A number's field is counted at its width at least; here the count is exact. Where it reaches the room
+    // the number does not fit, and the formatter refuses it: the text before it stays.
+    CZyvTraceLineBuilder builder;
+    wchar_t prefix[64];
+    const int room = CZyvTraceLineBuilder::kMaxLength - ZyvTraceLinePrefix(prefix, 64);
+    for (const int count : {room - 1, room, room + 1}) {
+        CAPTURE(count - room);
+        const std::wstring text(count - 65, L'd');
+        const std::wstring line = Build(builder, L"%s%65d", text.c_str(), 7);
+        const std::wstring kept =
+            count < room ? (text + std::wstring(64, L' ') + L'7').substr(0, room - 1) : text;
+        CHECK(line.ends_with(ThreadTag() + kept + L"\n|"));
+    }
+}

@@ -2,8 +2,12 @@
 
 #include "tests/support/x87-precision.h"
 #include "tests/zyv-lib/portable/json/json-text.h"
+#include "zyv-lib/portable/json/zyv-nearest-double.h"
+
+#include <xmmintrin.h>
 
 #include <bit>
+#include <random>
 #include <vector>
 
 namespace {
@@ -73,10 +77,7 @@ TEST_CASE("a number's text reads as the nearest double on threads of any x87 pre
         {L"2e308", 0x7FF0000000000000},
         {L"-0.0", 0x8000000000000000},
     };
-    // Not at 24 bits: under user-mode emulation the x87 unit rounds a double to that precision even as it
-    // only loads it, which it does with every double that a function returns, where a processor loads it
-    // exactly.
-    for (const unsigned precision : {_PC_53, _PC_64}) {
+    for (const unsigned precision : kX87Precisions) {
         std::vector<ReadNumber> results;
         CHECK(RunAtX87Precision(precision, [&] {
             for (const auto& [text, bits] : cases)
@@ -90,5 +91,82 @@ TEST_CASE("a number's text reads as the nearest double on threads of any x87 pre
         }
         CHECK(results[0].asInteger == 29);
         CHECK(results[2].asInteger == 1005);
+    }
+}
+
+TEST_CASE("short numbers read alike whatever the thread's floating-point units are set to") {
+    // Python's float() gave the bits. Around the bounds of one exact multiplication or division: a
+    // significand of 2^53, a power of ten of 22, and a larger one that a small significand takes over.
+    const std::pair<const wchar_t*, uint64_t> cases[] = {
+        {L"0.1", 0x3FB999999999999A},
+        {L"0.3", 0x3FD3333333333333},
+        {L"12345.678", 0x40C81CD6C8B43958},
+        {L"-3.25", 0xC00A000000000000},
+        {L"2.5e-7", 0x3E90C6F7A0B5ED8D},
+        {L"-7.125e-3", 0xBF7D2F1A9FBE76C9},
+        {L"6E+3", 0x40B7700000000000},
+        {L"1.5e10", 0x420BF08EB0000000},
+        {L"0.000125", 0x3F20624DD2F1A9FC},
+        {L"9007199254740992e0", 0x4340000000000000},
+        {L"9007199254740993e0", 0x4340000000000000}, // a tie, to the even 2^53
+        // 2^53 + 1 has no double: made one and then scaled, it would be rounded twice, to the wrong side.
+        {L"0.9007199254740993", 0x3FECD2B297D889BD},
+        {L"9007199254740993e1", 0x4374000000000001},
+        // 20 digits, which 64 bits hold only modulo 2^64: there they make 5.
+        {L"1844674407370955162.1", 0x43B999999999999A},
+        {L"1e22", 0x4480F0CF064DD592},
+        {L"7e-22", 0x3B8A71FC0E147309},
+        {L"89255.0e-22", 0x3C6494AF6CE5221F},
+        {L"4.5e-23", 0x3B4B3369A815089B},
+        {L"123.456e+20", 0x4484EA0CEFF1A9B4},
+        {L"9e37", 0x47D0ED57A5E12B1F},
+        {L"1e38", 0x47D2CED32A16A1B1},
+        {L"-0.0", 0x8000000000000000},
+        {L"0e400", 0x0000000000000000},
+    };
+    const auto readAll = [&] {
+        std::vector<ReadNumber> results;
+        for (const auto& [text, bits] : cases)
+            results.push_back(Read(text));
+        return results;
+    };
+    const auto check = [&](const std::vector<ReadNumber>& results) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            CAPTURE(std::string(CZyvStringA(cases[i].first)));
+            CHECK(results[i].bParsed);
+            CHECK(results[i].bits == cases[i].second);
+        }
+    };
+    for (const unsigned precision : kX87Precisions) {
+        CAPTURE(X87PrecisionName(precision));
+        std::vector<ReadNumber> results;
+        CHECK(RunAtX87Precision(precision, [&] { results = readAll(); }));
+        check(results);
+    }
+    // A thread may also have told SSE to round otherwise.
+    std::vector<ReadNumber> results;
+    standin::RunOnOtherThread([&] {
+        _MM_SET_ROUNDING_MODE(_MM_ROUND_TOWARD_ZERO);
+        results = readAll();
+    });
+    CAPTURE("SSE rounding toward zero");
+    check(results);
+}
+
+TEST_CASE("short numbers read as the exact conversion reads their digits") {
+    std::mt19937 random(2718);
+    const auto below = [&](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    for (int round = 0; round < 20'000; ++round) {
+        std::string digits(1 + below(19), '0');
+        for (char& digit : digits)
+            digit = static_cast<char>('0' + below(10));
+        const std::string fraction = digits.substr(1 + below(static_cast<int>(digits.size())));
+        const int exponent = below(71) - 30;
+        const std::string text = digits.substr(0, digits.size() - fraction.size()) +
+                                 (fraction.empty() ? "" : "." + fraction) + "e" + std::to_string(exponent);
+        CAPTURE(text);
+        const ReadNumber read = Read(std::wstring(text.begin(), text.end()));
+        REQUIRE(read.bParsed);
+        REQUIRE(read.bits == ZyvNearestDoubleBits(digits, exponent - static_cast<int64_t>(fraction.size())));
     }
 }

@@ -8,6 +8,7 @@
 #include "zyv-lib/portable/io/zyv-file-stream.h"
 #include "zyv-lib/portable/io/zyv-text-stream.h"
 
+#include <bit>
 #include <cmath>
 
 using namespace std::literals;
@@ -120,6 +121,31 @@ TEST_CASE("doubles of any size get their value") {
         const CZyvJsonValuePtr number = Parsed(text);
         CHECK((number->GetDouble(real) && !number->GetInt32(integer)));
         CHECK(real == expected);
+    }
+}
+
+TEST_CASE("an exponent of 19 or 20 digits makes a number infinite or zero, also as an integer") {
+    // 2^63 and 2^64 + 1 wrap around in a 64-bit counter, to a negative exponent and to 1.
+    const std::tuple<const wchar_t*, double, int> cases[] = {
+        {L"1e9999999999999999999", INFINITY, INT32_MAX},
+        {L"1e-9999999999999999999", 0.0, 0},
+        {L"-1e+99999999999999999999", -INFINITY, INT32_MIN},
+        {L"-1e-99999999999999999999", -0.0, 0},
+        {L"1e9223372036854775808", INFINITY, INT32_MAX},
+        {L"0.5e18446744073709551617", INFINITY, INT32_MAX},
+        {L"5e-18446744073709551617", 0.0, 0},
+        {L"0e99999999999999999999", 0.0, 0},
+        {L"-0.0e9999999999999999999", -0.0, 0},
+    };
+    for (const auto& [text, expected, expectedInteger] : cases) {
+        CAPTURE(std::string(CZyvStringA(text)));
+        const CZyvJsonValuePtr object = Parsed(L"{n:"s + text + L"}");
+        double real = 1;
+        int integer = 99;
+        CHECK(object->FindAt(L"n")->GetDouble(real));
+        CHECK(std::bit_cast<uint64_t>(real) == std::bit_cast<uint64_t>(expected));
+        CHECK(object->GetIntAt(L"n", integer));
+        CHECK(integer == expectedInteger);
     }
 }
 

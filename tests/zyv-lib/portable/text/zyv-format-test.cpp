@@ -9,6 +9,7 @@
 #include <bit>
 #include <cfloat>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ TEST_CASE("numbers take the right slots and fit the room that was counted") {
     CHECK(Formatted("%#.100x", 1) == "0x" + std::string(99, '0') + "1");
 }
 
-TEST_CASE("doubles are written alike on threads of any x87 precision") {
+TEST_CASE("doubles are written alike in both widths, on threads of any x87 precision") {
     // Python's % operator wrote the expected texts from the same bits.
     const std::tuple<const char*, uint64_t, const char*> cases[] = {
         {"%.17g", 0x3FB999999999999A, "0.10000000000000001"},
@@ -100,7 +101,9 @@ TEST_CASE("doubles are written alike on threads of any x87 precision") {
     };
     for (const unsigned precision : kX87Precisions) {
         std::vector<std::string> texts;
+        std::vector<std::wstring> wideTexts;
         unsigned precisionAfter = 0;
+        unsigned widePrecisionAfter = 0;
         CHECK(RunAtX87Precision(precision, [&] {
             for (const auto& [format, bits, expected] : cases) {
                 char buffer[64];
@@ -108,11 +111,23 @@ TEST_CASE("doubles are written alike on threads of any x87 precision") {
                 texts.emplace_back(buffer, std::max(length, 0));
             }
             precisionAfter = _controlfp(0, 0) & _MCW_PC;
+            for (const auto& [format, bits, expected] : cases) {
+                const std::wstring wideFormat(format, format + std::strlen(format));
+                wchar_t buffer[64];
+                const int length = ZyvSnwprintf(buffer, 64, wideFormat.c_str(), std::bit_cast<double>(bits));
+                wideTexts.emplace_back(buffer, std::max(length, 0));
+            }
+            widePrecisionAfter = _controlfp(0, 0) & _MCW_PC;
         }));
         CAPTURE(X87PrecisionName(precision));
-        CHECK(precisionAfter == precision); // the caller's setting is left as it was
-        for (size_t i = 0; i < std::size(cases); ++i)
-            CHECK(texts[i] == std::get<2>(cases[i]));
+        // The caller's setting is left as it was.
+        CHECK(precisionAfter == precision);
+        CHECK(widePrecisionAfter == precision);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const std::string expected = std::get<2>(cases[i]);
+            CHECK(texts[i] == expected);
+            CHECK((wideTexts[i] == std::wstring(expected.begin(), expected.end())));
+        }
     }
 }
 
