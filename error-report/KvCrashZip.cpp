@@ -86,39 +86,49 @@ private:
     bool m_bAllWritten = true;
 };
 
-void AddDump(CCrashArchive& archive, const CZyvString& path, EXCEPTION_POINTERS* pointers,
-             const CZyvString& message) {
-    // Claims the name.
-    CZyvHandle(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_TEMPORARY, nullptr))
-        .Close();
-    KvSetupLogWriteBlock({message, L"\r\nThe dump file is located at: ", path});
-
-    CZyvString error;
-    if (KvWriteMiniDumpFile(pointers, path, error))
-        return archive.AddFile(L"minidump.dmp", path);
-
-    archive.ShowFailure(L"Cannot dump: " + error);
-    const CZyvStringA reason = ZyvStringToUtf8(error);
-    if (int kind = 0; ZyvWriteFileText(path, reason, kind, error))
-        archive.AddFile(L"minidump.err", path);
-    else
-        archive.AddText(L"minidump.err", reason);
-}
-
 CZyvString FormatStem(const wchar_t* prefix, const SYSTEMTIME& time) {
     return ZyvFormatted(L"%s%d%02d%02d-%02d%02d%02d", prefix, time.wYear, time.wMonth, time.wDay, time.wHour,
                         time.wMinute, time.wSecond);
 }
 
-// The first of stem + extension and stem + "-001" + extension to "-999" that `folder` does not hold yet, else
-// the last. Each is cut to `room` characters.
-CZyvString ChooseFreeName(const CZyvString& stem, const wchar_t* extension, int room,
-                          const CZyvString& folder = L"") {
-    CZyvString name = (stem + extension).Left(room);
-    for (int number = 1; number <= kLastFreeNumber && ZyvPathExists(folder + name); ++number)
-        name = ZyvFormatted(L"%s-%03d%s", stem.GetString(), number, extension).Left(room);
-    return name;
+// Creates the first of stem + extension and stem + "-001" + extension to "-999" that `folder` holds no file
+// or folder of yet, each cut to `room` characters, and closes it. Another process that reports in the same
+// second may take a name at any moment: the creation itself decides. Gives the name created, or false with
+// the last name tried and the system's error.
+bool CreateFreeFile(const CZyvString& folder, const CZyvString& stem, const wchar_t* extension, int room,
+                    DWORD attributes, CZyvString& name, DWORD& error) {
+    for (int number = 0; number <= kLastFreeNumber; ++number) {
+        name =
+            number == 0 ? stem + extension : ZyvFormatted(L"%s-%03d%s", stem.GetString(), number, extension);
+        name = name.Left(room);
+        const CZyvString path = folder + name;
+        if (CZyvHandle(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                   attributes, nullptr)))
+            return true;
+        error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && !ZyvPathExists(path))
+            return false;
+    }
+    return false;
+}
+
+void AddDump(CCrashArchive& archive, const CZyvString& tempFolder, const SYSTEMTIME& time,
+             EXCEPTION_POINTERS* pointers, const CZyvString& message) {
+    CZyvString path;
+    CZyvString error;
+    const bool bCreated = KvCreateDumpFile(tempFolder, time, path, error);
+    KvSetupLogWriteBlock({message, L"\r\nThe dump file is located at: ", path});
+
+    // Only a file of our own is written over.
+    if (bCreated && KvWriteMiniDumpFile(pointers, path, error))
+        return archive.AddFile(L"minidump.dmp", path);
+
+    archive.ShowFailure(L"Cannot dump: " + error);
+    const CZyvStringA reason = ZyvStringToUtf8(error);
+    if (int kind = 0; bCreated && ZyvWriteFileText(path, reason, kind, error))
+        archive.AddFile(L"minidump.err", path);
+    else
+        archive.AddText(L"minidump.err", reason);
 }
 
 } // namespace
@@ -131,7 +141,7 @@ bool KvCreateCrashZip(CKvCrashProgressDialog& progress, const CZyvString& zipPat
     CCrashArchive archive(progress);
     if (archive.Create(zipPath)) {
         archive.AddText(L"_sysinfo.txt", MakeSystemText());
-        AddDump(archive, KvChooseDumpPath(tempFolder, now), pointers, message);
+        AddDump(archive, tempFolder, now, pointers, message);
         if (ZyvFileExists(ZyvTracerGetPath()))
             archive.AddFile(L"_kvlog.txt", ZyvTracerGetPath());
         archive.AddText(L"_versioninfo.txt", MakeVersionText(now, bMemoryFull));
@@ -142,11 +152,17 @@ bool KvCreateCrashZip(CKvCrashProgressDialog& progress, const CZyvString& zipPat
     return ZyvFail(error, L"cannot create ZIP file " + zipPath);
 }
 
-CZyvString KvChooseDumpPath(const CZyvString& tempFolder, const SYSTEMTIME& time) {
-    return ChooseFreeName(tempFolder + FormatStem(L"_kvd-", time), L".tmp", MAX_PATH - 1);
+bool KvCreateDumpFile(const CZyvString& tempFolder, const SYSTEMTIME& time, CZyvString& path,
+                      CZyvString& error) {
+    DWORD code = 0;
+    if (CreateFreeFile(L"", tempFolder + FormatStem(L"_kvd-", time), L".tmp", MAX_PATH - 1,
+                       FILE_ATTRIBUTE_TEMPORARY, path, code))
+        return true;
+    return ZyvFail(error, ZyvFormatted(L"Cannot create minidump file %s: %x", path.GetString(), code));
 }
 
-CZyvString KvChooseZipName(const CZyvString& folder, const SYSTEMTIME& time) {
-    return ChooseFreeName(L"\\" + FormatStem(L"_kvcrash-", time), L".zip", MAX_PATH - 1 - folder.GetLength(),
-                          folder);
+bool KvCreateZipFile(const CZyvString& folder, const SYSTEMTIME& time, CZyvString& name) {
+    DWORD error = 0;
+    return CreateFreeFile(folder, L"\\" + FormatStem(L"_kvcrash-", time), L".zip",
+                          MAX_PATH - 1 - folder.GetLength(), FILE_ATTRIBUTE_NORMAL, name, error);
 }

@@ -7,15 +7,19 @@
 class CKvCrashProgressDialog;
 
 // Packs system information, a minidump, the log, version information and the log ring, and shows each step in
-// `progress`. The dump's own file stays in `tempFolder`, which ends in a backslash. `pointers` may be null.
+// `progress`. The zip's file is written over. The dump's own file stays in `tempFolder`, which ends in a
+// backslash. `pointers` may be null.
 // An entry that cannot be had is left out; false only when the archive itself could not be written.
 bool KvCreateCrashZip(CKvCrashProgressDialog& progress, const CZyvString& zipPath,
                       const CZyvString& tempFolder, EXCEPTION_POINTERS* pointers, const CZyvString& message,
                       bool bMemoryFull, CZyvString& error);
 
-// A path for the dump that is not taken yet, or else the last of the thousand that are tried.
-CZyvString KvChooseDumpPath(const CZyvString& tempFolder, const SYSTEMTIME& time);
+// Creates the dump's empty file in `tempFolder`, named from the local time, with a number when that name is
+// taken: no file or folder that was there before is opened. False when none of the thousand names can be had,
+// with the reason in `error`; `path` is then the last name tried.
+bool KvCreateDumpFile(const CZyvString& tempFolder, const SYSTEMTIME& time, CZyvString& path,
+                      CZyvString& error);
 
-// The zip's name in `folder`, which has no trailing backslash, from the time in UTC: it begins with a
-// backslash, is cut so that the whole path fits MAX_PATH, and is chosen as the dump's is.
-CZyvString KvChooseZipName(const CZyvString& folder, const SYSTEMTIME& time);
+// Creates the zip's empty file in `folder`, which has no trailing backslash, as the dump's is, but named from
+// the time in UTC. Its `name` begins with a backslash and is cut so that the whole path fits MAX_PATH.
+bool KvCreateZipFile(const CZyvString& folder, const SYSTEMTIME& time, CZyvString& name);

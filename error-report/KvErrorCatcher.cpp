@@ -113,5 +113,6 @@ int KvAssertHook(const char* file, int line, int code, const wchar_t* message, i
 
 void KvReportCaughtError(EXCEPTION_POINTERS* pointers, const wchar_t* text, bool bShowDups) {
     const CKvReportTurn turn;
-    KvReportBadError(pointers, text ? text : L"", false, bShowDups);
+    if (turn.IsHeld())
+        KvReportBadError(pointers, text ? text : L"", false, bShowDups);
 }

@@ -1,7 +1,9 @@
 // Turns faults, uncaught exceptions and fatal assertions into calls of KvReportBadError. Every handler
 // returns only when the user has answered. A structured exception is reported from a thread of the report's
 // own while the failing thread waits; the other failures are reported on the thread that failed. One report
-// runs at a time, and the others wait for their turn.
+// runs at a time, and the others wait for their turn while the report that has it goes on: a failure whose
+// turn does not come within ten seconds of that report's last step, or whose thread holds the turn itself,
+// goes on unreported.
 #pragma once
 
 #include <windows.h>

@@ -2,6 +2,7 @@
 
 #include "error-report/KvCrashZip.h"
 #include "error-report/KvReportScope.h"
+#include "error-report/KvReportThread.h"
 #include "error-report/KvSetupLog.h"
 #include "error-report/KvSysInfo.h"
 #include "error-report/ZyvCrashUpload.h"
@@ -12,6 +13,7 @@
 #include "platform/window/KvDialogsOnUnwind.h"
 #include "platform/window/KvHeldQuit.h"
 #include "zyv-lib/net/zyv-progress.h"
+#include "zyv-lib/portable/diag/zyv-error-text.h"
 #include "zyv-lib/portable/diag/zyv-log-ring.h"
 #include "zyv-lib/portable/io/zyv-path.h"
 #include "zyv-lib/portable/text/zyv-format.h"
@@ -75,6 +77,7 @@ const KnownCause* FindTroublesomeModule() {
 
 void Explain(const KnownCause& cause, const CZyvString& message) {
     KvSetupLogWriteBlock({message, cause.logRemark});
+    const CKvWaitForUser answer;
     MessageBoxW(nullptr, cause.advice, cause.title, MB_SYSTEMMODAL | MB_ICONERROR);
 }
 
@@ -108,6 +111,7 @@ public:
     explicit CPaintingProgress(const CKvCrashProgressDialog& window) : m_window(window) {}
 
     bool OnProgress(int, int64_t, int&, CZyvString&) override {
+        KvNoteReportStep();
         m_window.HandlePaint();
         return true;
     }
@@ -155,12 +159,16 @@ void OpenTicketPage(HWND progress, bool bUploaded) {
     ZyvRemoveTrailingBackslash(zipPath);
     SYSTEMTIME now;
     GetSystemTime(&now);
-    const CZyvString zipName = KvChooseZipName(zipPath, now);
+    CZyvString zipName;
+    const bool bCreated = KvCreateZipFile(zipPath, now, zipName);
     zipPath += zipName;
     progress.ShowStep(zipName);
 
     CZyvString error;
-    if (!KvCreateCrashZip(progress, zipPath, tempFolder, pointers, message, false, error)) {
+    const bool bPacked =
+        bCreated ? KvCreateCrashZip(progress, zipPath, tempFolder, pointers, message, false, error)
+                 : ZyvFail(error, L"cannot create ZIP file " + zipPath);
+    if (!bPacked) {
         progress.DestroyWindow();
         KvShowReportFailure(nullptr, L"Cannot create diagnostic file: " + error);
         return;
@@ -168,7 +176,10 @@ void OpenTicketPage(HWND progress, bool bUploaded) {
 
     CKvCrashDialog question(zipPath);
     dialogs.Add(question);
-    question.DoModal(GetActiveWindow(), 0);
+    {
+        const CKvWaitForUser answer;
+        question.DoModal(GetActiveWindow(), 0);
+    }
     if (question.GetAnswer() != CKvCrashDialog::kYes)
         return;
     progress.ShowStep(CZyvString(L"Sending Crash Report to ") + kKvWebDomain + L":\n" + zipPath);

@@ -1,5 +1,5 @@
 #include "error-report/KvSetupLog.h"
-
+#include "error-report/KvReportThread.h"
 #include "zyv-lib/portable/diag/zyv-tracer.h"
 #include "zyv-lib/portable/io/zyv-path.h"
 #include "zyv-lib/portable/text/zyv-format.h"
@@ -120,6 +120,7 @@ void KvSetupLogWriteBlock(std::initializer_list<const wchar_t*> texts) {
 
 void KvSevereMessageBox(HWND owner, const wchar_t* text, const wchar_t* title, UINT style) {
     if (ZyvGetOsInfo().interactive) {
+        const CKvWaitForUser answer;
         MessageBoxW(owner, text, title, style);
         return;
     }

@@ -1,5 +1,6 @@
 #include "error-report/ui/KvCrashProgressDialog.h"
 
+#include "error-report/KvReportThread.h"
 #include "error-report/ui/KvWindow.h"
 
 void CKvCrashProgressDialog::BuildTemplate(CKvDialogTemplate& layout) const {
@@ -20,6 +21,7 @@ BOOL CKvCrashProgressDialog::OnInitDialog() {
 }
 
 void CKvCrashProgressDialog::ShowStep(const wchar_t* text) const {
+    KvNoteReportStep();
     if (m_window && SetDlgItemTextW(m_window, kTextId, text)) {
         RedrawWindow(m_window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         HandlePaint();

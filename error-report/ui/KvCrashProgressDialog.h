@@ -10,7 +10,8 @@ public:
 
     Answer ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // Shows the text on the screen at once, with no need of a message loop. Does nothing without a window.
+    // Shows the text on the screen at once, with no need of a message loop, and tells the reports that wait
+    // for their turn that this one goes on. Shows nothing without a window.
     void ShowStep(const wchar_t* text) const;
     // Handles what the window has to paint, and no other message: meanwhile the user can act on no window.
     void HandlePaint() const;

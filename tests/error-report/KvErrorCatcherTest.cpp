@@ -5,8 +5,10 @@
 #include "tests/support/import-spy.h"
 #include "zyv-lib/portable/diag/zyv-log-ring.h"
 #include "zyv-lib/portable/diag/zyv-tracer.h"
+#include "zyv-lib/windows/ZyvHolders.h"
 
 #include <dbghelp.h>
+#include <objbase.h>
 
 #include <string>
 
@@ -49,6 +51,25 @@ int CountSteps(uintptr_t (*frameAt)(int step)) {
 uintptr_t InThisProgram(int offset) {
     return reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr)) + offset;
 }
+
+// Holds the loader's lock while it lives, as a thread does that runs a DLL's start.
+class CLoaderLock {
+public:
+    CLoaderLock() {
+        Find<LONG(WINAPI*)(ULONG, ULONG*, ULONG_PTR*)>("LdrLockLoaderLock")(0, nullptr, &m_cookie);
+    }
+    CLoaderLock(const CLoaderLock&) = delete;
+    CLoaderLock& operator=(const CLoaderLock&) = delete;
+    ~CLoaderLock() { Find<LONG(WINAPI*)(ULONG, ULONG_PTR)>("LdrUnlockLoaderLock")(0, m_cookie); }
+
+private:
+    template <typename Function>
+    static Function Find(const char* name) {
+        return ZyvGetProc<Function>(GetModuleHandleW(L"ntdll.dll"), name);
+    }
+
+    ULONG_PTR m_cookie = 0;
+};
 
 } // namespace
 
@@ -100,16 +121,22 @@ TEST_CASE("a structured exception is reported from a thread of its own, or else 
     static DWORD s_reportingThread;
     static DWORD s_namedThread;
     static DWORD s_lastError;
+    static HRESULT s_apartment;
     const auto work = [](EXCEPTION_POINTERS*, DWORD lastError) {
         s_reportingThread = GetCurrentThreadId();
         s_namedThread = KvGetFailingThreadId();
         s_lastError = lastError;
+        // Its own thread is in a single-threaded apartment already, for the shell.
+        s_apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        if (SUCCEEDED(s_apartment))
+            CoUninitialize();
     };
     SetLastError(ERROR_INVALID_DRIVE);
     KvReportOnOwnThread(nullptr, work);
     CHECK(s_reportingThread != GetCurrentThreadId());
     CHECK(s_namedThread == GetCurrentThreadId());
     CHECK(s_lastError == ERROR_INVALID_DRIVE);
+    CHECK(s_apartment == S_FALSE);
     CHECK(GetLastError() == ERROR_INVALID_DRIVE);
     CHECK(KvGetFailingThreadId() == GetCurrentThreadId());
 
@@ -137,4 +164,87 @@ TEST_CASE("without the events that the two threads share, the failing thread rep
     KvReportOnOwnThread(nullptr,
                         [](EXCEPTION_POINTERS*, DWORD) { s_reportingThread = GetCurrentThreadId(); });
     CHECK(s_reportingThread == GetCurrentThreadId());
+}
+
+TEST_CASE(
+    "a thread that holds the loader's lock or the reports' turn has its fault go on at once, unreported") {
+    static int s_nThreads;
+    static int s_nReports;
+    const CImportSpy<decltype(&CreateThread)> spy(
+        g_createThreadSlot,
+        [](SECURITY_ATTRIBUTES*, SIZE_T, LPTHREAD_START_ROUTINE, void*, DWORD, DWORD*) WINAPI -> HANDLE {
+            ++s_nThreads;
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        });
+    const auto work = [](EXCEPTION_POINTERS*, DWORD) { ++s_nReports; };
+    {
+        const CLoaderLock loader;
+        KvReportOnOwnThread(nullptr, work);
+    }
+    {
+        const CKvReportTurn turn;
+        REQUIRE(turn.IsHeld());
+        KvReportOnOwnThread(nullptr, work);
+    }
+    CHECK(s_nThreads == 0);
+    CHECK(s_nReports == 0);
+}
+
+TEST_CASE("a failure whose turn another thread keeps goes on unreported after the bound") {
+    static CZyvHandle s_taken(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    static CZyvHandle s_done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const CZyvHandle holder(CreateThread(
+        nullptr, 0,
+        [](void*) WINAPI -> DWORD {
+            const CKvReportTurn turn;
+            SetEvent(s_taken.Get());
+            WaitForSingleObject(s_done.Get(), INFINITE);
+            return 0;
+        },
+        nullptr, 0, nullptr));
+    REQUIRE(WaitForSingleObject(s_taken.Get(), INFINITE) == WAIT_OBJECT_0);
+
+    // A report on the failing thread itself, as of an assertion, meanwhile.
+    static bool s_bHadTurn = true;
+    const CZyvHandle asserting(CreateThread(
+        nullptr, 0,
+        [](void*) WINAPI -> DWORD {
+            s_bHadTurn = CKvReportTurn().IsHeld();
+            return 0;
+        },
+        nullptr, 0, nullptr));
+    static bool s_bReported;
+    KvReportOnOwnThread(nullptr, [](EXCEPTION_POINTERS*, DWORD) { s_bReported = true; });
+    CHECK_FALSE(s_bReported);
+    WaitForSingleObject(asserting.Get(), INFINITE);
+    CHECK_FALSE(s_bHadTurn);
+    SetEvent(s_done.Get());
+    WaitForSingleObject(holder.Get(), INFINITE);
+
+    // Given back, the turn serves the next report.
+    KvReportOnOwnThread(nullptr, [](EXCEPTION_POINTERS*, DWORD) { s_bReported = true; });
+    CHECK(s_bReported);
+}
+
+TEST_CASE("a turn whose holder ended without giving it back serves the next report") {
+    const CZyvHandle holder(CreateThread(
+        nullptr, 0,
+        [](void*) WINAPI -> DWORD {
+            const CKvReportTurn turn;
+            ExitThread(turn.IsHeld() ? 0 : 1);
+        },
+        nullptr, 0, nullptr));
+    REQUIRE(WaitForSingleObject(holder.Get(), INFINITE) == WAIT_OBJECT_0);
+    DWORD code = 1;
+    REQUIRE(GetExitCodeThread(holder.Get(), &code));
+    REQUIRE(code == 0);
+
+    static bool s_bReported;
+    KvReportOnOwnThread(nullptr, [](EXCEPTION_POINTERS*, DWORD) { s_bReported = true; });
+    CHECK(s_bReported);
+    // The next one, too: the count that the ended holder left behind is not this thread's.
+    s_bReported = false;
+    KvReportOnOwnThread(nullptr, [](EXCEPTION_POINTERS*, DWORD) { s_bReported = true; });
+    CHECK(s_bReported);
 }

@@ -94,20 +94,47 @@ TEST_CASE("a message that nobody could see goes to the log, once that is open") 
     CHECK(log.find("too early") == std::string::npos);
 }
 
-TEST_CASE("a dump and a zip take the first name that is free") {
+TEST_CASE("a dump and a zip are created under the first name that is free") {
     const CTempFolder temp;
     const SYSTEMTIME time{2012, 6, 1, 4, 9, 8, 7, 0};
-    for (const wchar_t* name :
-         {L"_kvd-20120604-090807.tmp", L"_kvd-20120604-090807-001.tmp", L"_kvd-20120604-090807-002.tmp"}) {
-        const CZyvString chosen = KvChooseDumpPath((temp.Path() + L"\\").c_str(), time);
-        CHECK(chosen == temp.Write(name, "").c_str());
+    temp.Write(L"_kvd-20120604-090807.tmp", "another report's");
+    std::filesystem::create_directory(temp.PathOf(L"_kvd-20120604-090807-001.tmp"));
+    for (const wchar_t* name : {L"_kvd-20120604-090807-002.tmp", L"_kvd-20120604-090807-003.tmp"}) {
+        CZyvString path, error;
+        CHECK(KvCreateDumpFile((temp.Path() + L"\\").c_str(), time, path, error));
+        CHECK(path == temp.PathOf(name).c_str());
+        CHECK(temp.Read(name).empty());
     }
-    for (const wchar_t* name : {L"_kvcrash-20120604-090807.zip", L"_kvcrash-20120604-090807-001.zip",
-                                L"_kvcrash-20120604-090807-002.zip"}) {
-        const CZyvString chosen = KvChooseZipName(temp.Path().c_str(), time);
+    CHECK(temp.Read(L"_kvd-20120604-090807.tmp") == "another report's");
+
+    for (const wchar_t* name : {L"_kvcrash-20120604-090807.zip", L"_kvcrash-20120604-090807-001.zip"}) {
+        CZyvString chosen;
+        CHECK(KvCreateZipFile(temp.Path().c_str(), time, chosen));
         CHECK(chosen == (L"\\" + std::wstring(name)).c_str());
-        temp.Write(name, "");
+        CHECK(temp.Has(name));
     }
+}
+
+TEST_CASE("when every name is taken, no file is written over") {
+    const CTempFolder temp;
+    const SYSTEMTIME time{2012, 6, 1, 4, 9, 8, 7, 0};
+    temp.Write(L"_kvd-20120604-090807.tmp", "taken");
+    temp.Write(L"_kvcrash-20120604-090807.zip", "taken");
+    for (int number = 1; number <= 999; ++number) {
+        wchar_t suffix[8];
+        swprintf(suffix, std::size(suffix), L"-%03d", number);
+        temp.Write(L"_kvd-20120604-090807" + std::wstring(suffix) + L".tmp", "taken");
+        temp.Write(L"_kvcrash-20120604-090807" + std::wstring(suffix) + L".zip", "taken");
+    }
+
+    CZyvString path, error;
+    CHECK_FALSE(KvCreateDumpFile((temp.Path() + L"\\").c_str(), time, path, error));
+    const std::wstring lastPath = temp.PathOf(L"_kvd-20120604-090807-999.tmp");
+    CHECK(error == (L"Cannot create minidump file " + lastPath + L": 50").c_str());
+    CZyvString name;
+    CHECK_FALSE(KvCreateZipFile(temp.Path().c_str(), time, name));
+    for (const wchar_t* last : {L"_kvd-20120604-090807-999.tmp", L"_kvcrash-20120604-090807-999.zip"})
+        CHECK(temp.Read(last) == "taken");
 }
 
 TEST_CASE("the version text shows the user's settings and language") {

@@ -4,14 +4,13 @@
 
 import shutil
 import tempfile
-import time
 import unittest
 import zipfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 from reports import ENTRIES, QUESTION, SEPARATOR, Minidump, run, run_side_by_side
-from support_desk import PROGRAMS
+from support_desk import PROGRAMS, windows_path
 
 ASSERTION = "Assertion failed: c=7 s=broken GetLastError=f\nFile: faulty, Line: 42"
 ABORTED = ["host: aborted"]
@@ -24,14 +23,16 @@ QUIT = "host: quit 3 waits"
 
 
 class Failure:
-    """One run of the host, in a temporary folder of its own."""
+    """One run of the host, in a temporary folder of its own, or in the folder that `within` makes there."""
 
-    def __init__(self, how, prepare=lambda folder: [], timeout=None):
+    def __init__(self, how, prepare=lambda folder: [], timeout=None, within=lambda folder: folder):
         with tempfile.TemporaryDirectory() as name:
-            folder = Path(name)
+            folder = within(Path(name))
             self.lines = run("faulty-host.exe", folder, how, *prepare(folder), timeout=timeout)
             self.files = {path.name: path.read_bytes() for path in sorted(folder.iterdir()) if path.is_file()}
-            self.zips = [read_zip(path) for path in sorted(folder.glob("*.zip")) if path.is_file()]
+            # An empty file is a name that a report took and could not fill.
+            zips = [path for path in sorted(folder.glob("*.zip")) if path.is_file() and path.stat().st_size]
+            self.zips = [read_zip(path) for path in zips]
         self.log = self.files.get("_kv.log", b"").decode()
 
 
@@ -40,12 +41,11 @@ def read_zip(path):
         return {name: archive.read(name) for name in archive.namelist()}
 
 
-def fill_disk(folder):
-    """Every name that the zip can get in the next minutes leads to a device without space."""
-    now = int(time.time())
-    for second in range(now, now + 600):
-        (folder / time.strftime("_kvcrash-%Y%m%d-%H%M%S.zip", time.gmtime(second))).symlink_to("/dev/full")
-    return []
+def long_folder(folder):
+    """A folder whose Windows path has 230 characters: the zip's name, which has 29, then fills MAX_PATH."""
+    deep = folder / ("d" * (230 - len(windows_path(folder)) - 1))
+    deep.mkdir()
+    return deep
 
 
 def add_module(name):
@@ -98,6 +98,13 @@ class Failures(unittest.TestCase):
         dumps = [Minidump(entries["minidump.dmp"]) for entries in failure.zips]
         self.assertCountEqual([dump.exception_code for dump in dumps], [0xE0000001, 0xE0000002])
         self.assertTrue(all(dump.names_failing_thread for dump in dumps))
+
+    def test_a_report_that_goes_on_slowly_and_waits_long_for_its_user_lets_the_next_one_run_after_it(self):
+        failure = Failure("two-threads-slow-report", timeout=HANG)
+        self.assertEqual(failure.lines, [QUESTION, QUESTION] + DONE)
+        self.assertEqual(len(failure.zips), 2)
+        dumps = [Minidump(entries["minidump.dmp"]) for entries in failure.zips]
+        self.assertCountEqual([dump.exception_code for dump in dumps], [0xE0000001, 0xE0000002])
 
     def test_a_stack_overflow_is_reported_and_then_ends_the_host(self):
         failure = Failure("stack-overflow", timeout=HANG)
@@ -162,6 +169,25 @@ class Failures(unittest.TestCase):
                 self.assertEqual([line for line in failure.lines if line != QUESTION], lines)
                 self.assertEqual(len(failure.zips), 2)
 
+    def test_a_fault_while_a_left_report_unwinds_lets_the_failing_thread_go_on_and_the_next_report_run(self):
+        failure = Failure("fault-in-question-and-its-close-then-again", timeout=HANG)
+        # The first question may be gone before the user has seen it. The second is answered. The thread that
+        # ran the first report never runs again, and its windows stay.
+        self.assertEqual(failure.lines[failure.lines.index("host: fault 2") - 1], QUESTION)
+        lines = ["host: fault 1", "dll: a window of the report is left", "host: fault 2", "host: call done"]
+        lines += ["host: fault 9", "host: a thread of the DLL is left", "host: fault 9"]
+        self.assertEqual([line for line in failure.lines if line != QUESTION], lines)
+        self.assertEqual(len(failure.zips), 2)
+
+    def test_a_zip_in_a_folder_of_230_characters_is_created_with_its_whole_name(self):
+        failure = Failure("assertion", within=long_folder)
+        self.assertEqual(failure.lines, [QUESTION] + FAILED)
+        (entries,) = failure.zips
+        self.assertEqual(list(entries), ENTRIES)
+        names = [name for name in failure.files if name.startswith("_kvcrash-")]
+        self.assertEqual(len(names), 1)
+        self.assertRegex(names[0], r"^_kvcrash-\d{8}-\d{6}\.zip$")
+
     def test_a_report_that_waits_for_the_user_lets_another_thread_report_after_it(self):
         runs = ["assertion-while-fault-is-reported", "fault-while-assertion-is-reported"]
         with ThreadPoolExecutor() as pool:
@@ -190,7 +216,7 @@ class Failures(unittest.TestCase):
                 self.assertEqual(failure.zips, [])
 
     def test_a_zip_that_the_disk_did_not_take_is_not_offered(self):
-        failure = Failure("assertion", fill_disk)
+        failure = Failure("assertion-on-full-disk")
         self.assertRegex(failure.lines[0], r"Cannot create diagnostic file: cannot create ZIP file .*zip$")
         self.assertEqual(failure.lines[1:], FAILED)
         self.assertIn("The dump file is located at", failure.log, "the zip was not even begun")

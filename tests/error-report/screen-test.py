@@ -32,17 +32,32 @@ def trim(rows):
     return [row[columns[0] : columns[-1] + 3] for row in rows[first : first + len(kept)]]
 
 
+def inked(rows):
+    """The indices of the rows, and of the pixel columns, that hold a pixel unlike the top left one."""
+    background = rows[0][:3]
+    columns = range(0, len(rows[0]), 3)
+    return (
+        [index for index, row in enumerate(rows) if row != background * (len(row) // 3)],
+        [index // 3 for index in columns if any(row[index : index + 3] != background for row in rows)],
+    )
+
+
 def is_one_colour(rows):
     return len({row[index : index + 3] for row in rows for index in range(0, len(row), 3)}) == 1
 
 
+def find(rows, block):
+    """The column of the leftmost place where the block of pixels lies whole within the rows, or None."""
+    for left in range(0, len(rows[0]) - len(block[0]) + 1, 3):
+        for top in range(len(rows) - len(block) + 1):
+            if all(rows[top + y][left : left + len(line)] == line for y, line in enumerate(block)):
+                return left // 3
+    return None
+
+
 def contains(rows, block):
     """Whether the block of pixels lies whole somewhere within the rows."""
-    for top in range(len(rows) - len(block) + 1):
-        for left in range(0, len(rows[0]) - len(block[0]) + 1, 3):
-            if all(rows[top + y][left : left + len(line)] == line for y, line in enumerate(block)):
-                return True
-    return False
+    return find(rows, block) is not None
 
 
 class Screen(unittest.TestCase):
@@ -85,6 +100,27 @@ class Screen(unittest.TestCase):
             ui.keep_screen(screen)
             self.sending[fact] = alike(shot)
         self.shown, self.painted = shown, shot.crop(shown)
+
+    def test_a_long_path_is_drawn_on_one_line_with_dots_in_its_folder_part(self):
+        shown = {}
+        for text in [NAME, "..."]:
+            with ShownUi(1, "question", text) as ui:
+                link = parse_rect(ui.facts["link"])
+                shown[text] = wait_for_screen(lambda shot: len(set(map(bytes, shot.crop(link)))) > 1).crop(link)
+        name = trim(shown[NAME])
+        for case, path in LONG_PATHS.items():
+            with self.subTest(case), ShownUi(1, "question", path) as ui:
+                drawn = wait_for_screen(lambda shot: contains(shot.crop(link), name)).crop(link)
+                rows, columns = inked(drawn)
+                self.assertLess(len(rows), 1.5 * len(name), "the path takes more than one line")
+                # The dots with all the height of the line above them, where letters would show.
+                dot_columns = inked(shown["..."])[1]
+                line = drawn[rows[0] : rows[-1] + 1]
+                dots = [row[dot_columns[0] * 3 : dot_columns[-1] * 3 + 3] for row in shown["..."][rows[0] : rows[-1] + 1]]
+                name_at, dots_at = find(drawn, name), find(line, dots)
+                self.assertIsNotNone(name_at, "the file name is not on the screen")
+                self.assertIsNotNone(dots_at, "no dots are drawn")
+                self.assertTrue(columns[0] < dots_at < name_at, "the dots do not stand between folder and name")
 
     def test_a_step_is_on_the_screen_while_the_thread_works_on(self):
         self.sending = {}

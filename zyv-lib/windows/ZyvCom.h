@@ -3,6 +3,7 @@
 #include "zyv-lib/portable/text/zyv-string.h"
 #include "zyv-lib/windows/ZyvHolders.h"
 
+#include <objbase.h>
 #include <windows.h>
 
 // Creates a COM object through a DLL's exported DllGetClassObject, without any registration.
@@ -29,4 +30,19 @@ public:
 
 private:
     bool m_initialized = false;
+};
+
+// Owns one CoInitializeEx of the calling thread, when it succeeded. Destroy it on that thread.
+class CZyvComApartment {
+public:
+    explicit CZyvComApartment(DWORD model) : m_bEntered(SUCCEEDED(CoInitializeEx(nullptr, model))) {}
+    CZyvComApartment(const CZyvComApartment&) = delete;
+    CZyvComApartment& operator=(const CZyvComApartment&) = delete;
+    ~CZyvComApartment() {
+        if (m_bEntered)
+            CoUninitialize();
+    }
+
+private:
+    bool m_bEntered;
 };
