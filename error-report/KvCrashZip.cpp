@@ -149,7 +149,7 @@ bool KvCreateCrashZip(CKvCrashProgressDialog& progress, const CZyvString& zipPat
         if (archive.Close())
             return true;
     }
-    return ZyvFail(error, L"cannot create ZIP file " + zipPath);
+    return ZyvFail(error, kKvCannotCreateZip + zipPath);
 }
 
 bool KvCreateDumpFile(const CZyvString& tempFolder, const SYSTEMTIME& time, CZyvString& path,

@@ -6,6 +6,9 @@
 
 class CKvCrashProgressDialog;
 
+// The start of the error text when the zip cannot be made; its path follows.
+inline constexpr wchar_t kKvCannotCreateZip[] = L"cannot create ZIP file ";
+
 // Packs system information, a minidump, the log, version information and the log ring, and shows each step in
 // `progress`. The zip's file is written over. The dump's own file stays in `tempFolder`, which ends in a
 // backslash. `pointers` may be null.

@@ -167,7 +167,7 @@ void OpenTicketPage(HWND progress, bool bUploaded) {
     CZyvString error;
     const bool bPacked =
         bCreated ? KvCreateCrashZip(progress, zipPath, tempFolder, pointers, message, false, error)
-                 : ZyvFail(error, L"cannot create ZIP file " + zipPath);
+                 : ZyvFail(error, kKvCannotCreateZip + zipPath);
     if (!bPacked) {
         progress.DestroyWindow();
         KvShowReportFailure(nullptr, L"Cannot create diagnostic file: " + error);

@@ -1,4 +1,5 @@
 #include "error-report/KvSetupLog.h"
+
 #include "error-report/KvReportThread.h"
 #include "zyv-lib/portable/diag/zyv-tracer.h"
 #include "zyv-lib/portable/io/zyv-path.h"

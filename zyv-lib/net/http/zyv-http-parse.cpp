@@ -77,7 +77,7 @@ private:
             return true;
         }
         if (++m_headerLines > kZyvMaxHeadLines)
-            return FailFatal(ZyvFormatted(L"HTTP header of more than %d lines", kZyvMaxHeadLines));
+            return FailFatal(ZyvFormatted(kZyvHeadTooManyLines, kZyvMaxHeadLines));
         const size_t colon = line.find(':');
         if (colon == line.npos)
             return Fail(BadLine(line));

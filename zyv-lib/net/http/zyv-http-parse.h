@@ -14,6 +14,7 @@ inline constexpr wchar_t kZyvHeadCutShort[] = L"socket closed while receiving HT
 inline constexpr int kZyvMaxHeadBytes = 300 * 1024;
 inline constexpr int kZyvMaxHeadLines = 1000;
 inline constexpr wchar_t kZyvHeadTooLong[] = L"HTTP header longer than %d bytes";
+inline constexpr wchar_t kZyvHeadTooManyLines[] = L"HTTP header of more than %d lines";
 // Answers that only tell how the request is going, before the final one: each head has the bounds above, and
 // there are no more of them than this.
 inline constexpr int kZyvMaxInterimAnswers = 20;

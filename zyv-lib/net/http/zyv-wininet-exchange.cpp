@@ -184,9 +184,9 @@ bool CZyvWinInetExchange::ReadFollowingAnswer(HINTERNET request) {
     CZyvString path;
     if (!ChooseBodyFile(path))
         return false;
-    CZyvFileHandle file;
     if (path.IsEmpty())
         return true;
+    CZyvFileHandle file;
     if (!ZyvOpenFileForWrite(path, file, false, m_code, m_error) ||
         !file.Write(body.memoryText.GetString(), body.memoryText.GetLength(), m_code, m_error))
         return false;
