@@ -75,7 +75,7 @@ auto CZyvSocketExchange::Attempt() -> Outcome {
 
 bool CZyvSocketExchange::EnsureConnected() {
     // Bytes that came after the last answer, unasked, would be read as the answer to this request.
-    if (m_socket.IsOpen() && m_socket.HasUnreadBytes())
+    if (m_socket.IsOpen() && m_socket.HasBytesPastAnswer())
         m_socket.CloseQuiet();
     if (m_socket.IsOpen() || m_connection.Reconnect(m_code, m_error))
         return true;
@@ -201,6 +201,8 @@ bool CZyvSocketExchange::FinishAnswer() {
         std::exchange(m_connection.closeAfterAnswer, false) || m_bBodyHeldBack || m_socket.HasUnreadBytes();
     if (bClose && !(IsTunnelRequest() && ZyvHttpIsSuccess(status)))
         m_socket.CloseQuiet();
+    else
+        m_socket.EndAnswer();
 
     m_proxyAuth.NoteStatus(status);
     if (!IsTunnelRequest())

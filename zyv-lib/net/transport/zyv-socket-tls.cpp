@@ -67,7 +67,7 @@ bool CZyvSocket::SwitchToSsl(const CZyvStringA& host, bool bFirstAttempt,
     m_receiveLength = m_readPosition = 0;
 
     m_ssl.reset(SSL_new(ZyvSslGetContext(bFirstAttempt)));
-    m_bHeardOverTls = false;
+    m_bHeardOverTls = m_bAnswerEnded = false;
     if (!m_ssl)
         return ZyvNetFail(code, error, kZyvNetBadInput, L"cannot start SSL session");
     if (!clientCertificateFile.IsEmpty() &&

@@ -191,6 +191,7 @@ void CZyvSocket::ForgetConnection() {
     m_address = {};
     m_receiveLength = m_readPosition = 0;
     m_sendLength = m_takenCount = 0;
+    m_bAnswerEnded = false;
 }
 
 bool CZyvSocket::Abort(int socketError, const char* what, int& code, CZyvString& error) {

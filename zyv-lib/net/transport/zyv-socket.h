@@ -82,6 +82,13 @@ public:
     // Whether the peer has sent bytes that were not read yet: in our buffer, in the TLS layer, or arrived
     // in the system's buffer by now. Never blocks.
     bool HasUnreadBytes();
+    // Says that an answer has ended here, so that whatever comes after it on this connection was not asked
+    // for. A new connection or TLS session has ended none yet.
+    void EndAnswer() { m_bAnswerEnded = true; }
+    // Whether bytes came after the last answer's end: taken for the next answer, they would be believed.
+    // What a server sends before its first answer, such as a refusal after the handshake, is left for the
+    // request to meet. Never blocks.
+    bool HasBytesPastAnswer() { return m_bAnswerEnded && HasUnreadBytes(); }
 
     // Sending. Received bytes that were not read yet stay for the next receive.
 
@@ -132,6 +139,7 @@ private:
     bool m_bTls = false;
     std::unique_ptr<ssl_st, SslDeleter> m_ssl;
     bool m_bHeardOverTls = false; // the peer has sent data since the handshake
+    bool m_bAnswerEnded = false;  // since the connection or its TLS session began
     sockaddr_in m_address = {};
 
     // Large, so that a fast download takes few system calls; and therefore not on the stack with the rest.
