@@ -214,3 +214,16 @@ TEST_CASE_FIXTURE(RunningPlugin, "without identifiers for Uninitialize and test_
     instance.Destroy();
     CHECK(TakeNotes() == Lines{"SetSite(null)"});
 }
+
+TEST_CASE("where the browser lacks the identifier of any one name, enumerate hands out no null identifier") {
+    for (const std::string& lost : kScriptMembers) {
+        CAPTURE(lost);
+        // A fresh load each time: an identifier, once given, is kept until the DLL is unloaded.
+        RunningPlugin script;
+        script.browser.Runtime().FailIdentifiers({lost});
+        CHECK(Enumerate(script.plugin) == Lines{});
+        // The lost name is asked for again, not kept as lost.
+        script.browser.Runtime().FailIdentifiers({});
+        CHECK(Enumerate(script.plugin) == kScriptMembers);
+    }
+}
