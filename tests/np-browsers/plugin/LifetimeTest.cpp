@@ -278,16 +278,25 @@ TEST_CASE_FIXTURE(OpenTab,
 }
 
 TEST_CASE_FIXTURE(OpenTab, "a host that destroys the instance again from within NPP_Destroy ends it once") {
-    // The add-on loses its site inside the Uninitialize that NPP_Destroy calls.
+    // The add-on loses its site inside the Uninitialize that NPP_Destroy calls. By then the instance is gone
+    // to every entry: it takes no window and hands out no object.
     const NPP handle = instance.Handle();
     std::vector<NPError> innerAnswers;
+    NPObject* handedOut = nullptr;
     product.onSite = [&](IUnknown* site) {
-        if (!site)
-            innerAnswers.push_back(browser.Entries().destroy(handle, nullptr));
+        if (site)
+            return;
+        NPWindow window{};
+        window.window = instance.Window();
+        innerAnswers.push_back(browser.Entries().setwindow(handle, &window));
+        innerAnswers.push_back(browser.Entries().getvalue(handle, NPPVpluginScriptableNPObject, &handedOut));
+        innerAnswers.push_back(browser.Entries().destroy(handle, nullptr));
     };
     instance.Destroy();
     product.onSite = nullptr;
-    CHECK(innerAnswers == std::vector<NPError>{NPERR_INVALID_INSTANCE_ERROR});
+    CHECK(innerAnswers ==
+          std::vector<NPError>{NPERR_GENERIC_ERROR, NPERR_NO_ERROR, NPERR_INVALID_INSTANCE_ERROR});
+    CHECK_FALSE(handedOut);
     CHECK(TakeNotes() == Lines{"SetSite(null)"});
     CHECK(IsHeapSound());
 
