@@ -41,11 +41,16 @@ def read_zip(path):
         return {name: archive.read(name) for name in archive.namelist()}
 
 
-def long_folder(folder):
-    """A folder whose Windows path has 230 characters: the zip's name, which has 29, then fills MAX_PATH."""
-    deep = folder / ("d" * (230 - len(windows_path(folder)) - 1))
-    deep.mkdir()
-    return deep
+def long_folder(length):
+    """Makes a folder whose Windows path has `length` characters. At 230 the zip's name, which has 29, fills
+    MAX_PATH."""
+
+    def make(folder):
+        deep = folder / ("d" * (length - len(windows_path(folder)) - 1))
+        deep.mkdir()
+        return deep
+
+    return make
 
 
 def add_module(name):
@@ -180,13 +185,21 @@ class Failures(unittest.TestCase):
         self.assertEqual(len(failure.zips), 2)
 
     def test_a_zip_in_a_folder_of_230_characters_is_created_with_its_whole_name(self):
-        failure = Failure("assertion", within=long_folder)
+        failure = Failure("assertion", within=long_folder(230))
         self.assertEqual(failure.lines, [QUESTION] + FAILED)
         (entries,) = failure.zips
         self.assertEqual(list(entries), ENTRIES)
         names = [name for name in failure.files if name.startswith("_kvcrash-")]
         self.assertEqual(len(names), 1)
         self.assertRegex(names[0], r"^_kvcrash-\d{8}-\d{6}\.zip$")
+
+    def test_in_a_folder_of_240_characters_each_report_has_a_zip_and_a_dump_of_its_own_names(self):
+        # The names give up the end of their time, but keep their numbers and extensions.
+        failure = Failure("two-faults", within=long_folder(240))
+        self.assertEqual(failure.lines, [QUESTION, "host: fault 1", QUESTION, "host: fault 2"] + DONE)
+        self.assertEqual(len(failure.zips), 2)
+        names = r"_kv\.log _kvcrash-\d-001\.zip _kvcrash-\d{5}\.zip _kvd-\d{5}-001\.tmp _kvd-\d{8}-\.tmp"
+        self.assertRegex(" ".join(failure.files), f"^{names}$")
 
     def test_a_report_that_waits_for_the_user_lets_another_thread_report_after_it(self):
         runs = ["assertion-while-fault-is-reported", "fault-while-assertion-is-reported"]
