@@ -81,6 +81,16 @@ class Failures(unittest.TestCase):
         self.assertEqual(failure.lines, DONE)
         self.assertEqual(failure.files, {})
 
+    def test_a_record_that_claims_too_many_parameters_is_dumped_with_those_it_holds_and_travels_on(self):
+        failure = Failure("too-many-parameters")
+        self.assertEqual(failure.lines, [QUESTION, "host: fault 1"] + DONE)
+        (entries,) = failure.zips
+        self.assertEqual(list(entries), ENTRIES)
+        dump = Minidump(entries["minidump.dmp"])
+        self.assertEqual(dump.exception_code, 0xE0000001)
+        self.assertEqual(dump.parameter_count, 15)
+        self.assertEqual(dump.parameters, list(range(1, 16)))
+
     def test_each_fault_in_a_system_dll_is_reported_once_and_travels_on(self):
         failure = Failure("two-faults")
         self.assertEqual(failure.lines, [QUESTION, "host: fault 1", QUESTION, "host: fault 2"] + DONE)
