@@ -169,6 +169,8 @@ void OpenTicketPage(HWND progress, bool bUploaded) {
         bCreated ? KvCreateCrashZip(progress, zipPath, tempFolder, pointers, message, false, error)
                  : ZyvFail(error, kKvCannotCreateZip + zipPath);
     if (!bPacked) {
+        if (bCreated) // the name was free: the broken zip is ours alone
+            DeleteFileW(zipPath);
         progress.DestroyWindow();
         KvShowReportFailure(nullptr, L"Cannot create diagnostic file: " + error);
         return;

@@ -238,11 +238,14 @@ class Failures(unittest.TestCase):
                 self.assertIn(block + SEPARATOR, failure.log)
                 self.assertEqual(failure.zips, [])
 
-    def test_a_zip_that_the_disk_did_not_take_is_not_offered(self):
+    def test_a_zip_that_the_disk_did_not_take_is_not_offered_and_not_left(self):
         failure = Failure("assertion-on-full-disk")
         self.assertRegex(failure.lines[0], r"Cannot create diagnostic file: cannot create ZIP file .*zip$")
         self.assertEqual(failure.lines[1:], FAILED)
         self.assertIn("The dump file is located at", failure.log, "the zip was not even begun")
+        self.assertRegex(" ".join(failure.files), r"^_kv\.log _kvd-\d{8}-\d{6}\.tmp$")
+        (dump,) = [data for name, data in failure.files.items() if name.endswith(".tmp")]
+        self.assertTrue(dump.startswith(b"MDMP"))
 
     def test_a_zip_without_dump_log_or_trace_says_why(self):
         failure = Failure("no-dump")
