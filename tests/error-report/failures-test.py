@@ -247,6 +247,21 @@ class Failures(unittest.TestCase):
         (dump,) = [data for name, data in failure.files.items() if name.endswith(".tmp")]
         self.assertTrue(dump.startswith(b"MDMP"))
 
+    def test_a_report_that_finds_every_zip_name_taken_leaves_them_all_as_they_were(self):
+        stem = "_kvcrash-20270105-013835"
+        taken = [f"{stem}.zip"] + [f"{stem}-{number:03d}.zip" for number in range(1, 1000)]
+
+        def take(folder):
+            for name in taken:
+                (folder / name).touch()
+            return []
+
+        failure = Failure("assertion-when-every-zip-name-is-taken", prepare=take)
+        last = rf"Cannot create diagnostic file: cannot create ZIP file .*\\{stem}-999\.zip$"
+        self.assertRegex(failure.lines[0], last)
+        self.assertEqual(failure.lines[1:], FAILED)
+        self.assertEqual(list(failure.files), ["_kv.log"] + sorted(taken))
+
     def test_a_zip_without_dump_log_or_trace_says_why(self):
         failure = Failure("no-dump")
         (entries,) = failure.zips
