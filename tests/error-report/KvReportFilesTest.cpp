@@ -53,6 +53,14 @@ std::wstring FolderOfLength(const CTempFolder& temp, size_t length) {
     return folder;
 }
 
+// The room that a folder leaves for a name, its backslash included; then the names of the first two files
+// there, or null where none fits.
+struct FittedNames {
+    size_t room;
+    const wchar_t* first;
+    const wchar_t* second;
+};
+
 std::wstring LogFolder() {
     wchar_t folder[MAX_PATH];
     REQUIRE(KvSetupLogDefaultFolder(folder, MAX_PATH));
@@ -178,13 +186,7 @@ TEST_CASE("a name refused for another reason than that it exists is passed over"
 }
 
 TEST_CASE("a name that would not fit MAX_PATH gives up the end of its time, never its number or extension") {
-    // The room that the folder leaves for the name, its backslash included; then the names of the first two
-    // files there, or null where none fits.
-    const struct {
-        size_t room;
-        const wchar_t* first;
-        const wchar_t* second;
-    } zips[] = {
+    const FittedNames zips[] = {
         {33, L"\\_kvcrash-20120604-090807.zip", L"\\_kvcrash-20120604-090807-001.zip"},
         {32, L"\\_kvcrash-20120604-090807.zip", L"\\_kvcrash-20120604-09080-001.zip"},
         {30, L"\\_kvcrash-20120604-090807.zip", L"\\_kvcrash-20120604-090-001.zip"},
@@ -211,11 +213,7 @@ TEST_CASE("a name that would not fit MAX_PATH gives up the end of its time, neve
     }
 
     // Here the folder ends in its backslash.
-    const struct {
-        size_t room;
-        const wchar_t* first;
-        const wchar_t* second;
-    } dumps[] = {
+    const FittedNames dumps[] = {
         {25, L"_kvd-20120604-090807.tmp", L"_kvd-20120604-090-001.tmp"},
         {24, L"_kvd-20120604-090807.tmp", L"_kvd-20120604-09-001.tmp"},
         {23, L"_kvd-20120604-09080.tmp", L"_kvd-20120604-0-001.tmp"},
