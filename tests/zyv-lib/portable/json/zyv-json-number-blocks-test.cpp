@@ -1,0 +1,80 @@
+#include "zyv-lib/portable/json/zyv-json-number-blocks.h"
+
+#include "stand-ins/browser/heap-usage.h"
+#include "stand-ins/common/thread.h"
+#include "tests/zyv-lib/portable/json/json-text.h"
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+// More than fill one block.
+constexpr int kNumberCount = 1000;
+constexpr int kRounds = 20;
+// Far less than one block left behind in each round.
+constexpr size_t kHeapGrowthAllowed = 4096;
+
+std::wstring CountingArray(int count) {
+    std::wstring text = L"[";
+    for (int i = 0; i < count; ++i)
+        text += std::to_wstring(i) + L",";
+    return text + L"]";
+}
+
+// Takes the items out of the array, which is then deleted.
+std::vector<CZyvJsonValuePtr> ItemsOf(CZyvJsonValuePtr array) {
+    CZyvJsonItems* items = nullptr;
+    REQUIRE(array->GetItems(items));
+    std::vector<CZyvJsonValuePtr> taken;
+    for (CZyvJsonValue*& item : *items)
+        taken.emplace_back(std::exchange(item, nullptr));
+    return taken;
+}
+
+bool CountsUp(const std::vector<CZyvJsonValuePtr>& numbers) {
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (int64_t value = -1; !numbers[i]->GetInt64(value) || value != static_cast<int64_t>(i))
+            return false;
+    }
+    return true;
+}
+
+// Alternate numbers, so that two threads give back rooms of the same blocks at once. Neither begins before
+// both have started.
+void DeleteOnTwoThreads(std::vector<CZyvJsonValuePtr>& numbers) {
+    std::atomic<int> started = 0;
+    const auto deleteFrom = [&](size_t first) {
+        for (++started; started < 2;)
+            YieldProcessor();
+        for (size_t i = first; i < numbers.size(); i += 2)
+            numbers[i].reset();
+    };
+    const standin::CThread evens([&] { deleteFrom(0); });
+    const standin::CThread odds([&] { deleteFrom(1); });
+}
+
+} // namespace
+
+TEST_CASE("a reader's numbers outlive it, and their memory goes back once the last of them is deleted") {
+    const std::wstring text = CountingArray(kNumberCount);
+    const auto readAndDelete = [&] {
+        std::vector<CZyvJsonValuePtr> numbers = ItemsOf(Parsed(text));
+        REQUIRE(CountsUp(numbers));
+        DeleteOnTwoThreads(numbers);
+    };
+    // The heap keeps some of what it sets up for the first round.
+    readAndDelete();
+    const size_t before = standin::HeapBytesInUse();
+    for (int round = 0; round < kRounds; ++round)
+        readAndDelete();
+    // A text that breaks off deletes what it read while its reader still fills a block.
+    CZyvJsonValuePtr cut;
+    CZyvString error;
+    CHECK_FALSE(ZyvJsonParse(CZyvString(text.substr(0, text.size() - 1)), cut, error));
+    // And a number made outside a reader has a room of its own.
+    auto alone = std::make_unique<CZyvJsonNumber>();
+    CHECK(alone->IsEmpty());
+    alone.reset();
+    CHECK(standin::HeapBytesInUse() < before + kHeapGrowthAllowed);
+}
