@@ -4,7 +4,9 @@
 #include "stand-ins/common/thread.h"
 #include "tests/zyv-lib/portable/json/json-text.h"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 // More than fill one block.
 constexpr int kNumberCount = 1000;
 constexpr int kRounds = 20;
-// Far less than one block left behind in each round.
+// Less than the one block that a leaking round leaves behind at the least.
 constexpr size_t kHeapGrowthAllowed = 4096;
 
 std::wstring CountingArray(int count) {
@@ -58,23 +60,28 @@ void DeleteOnTwoThreads(std::vector<CZyvJsonValuePtr>& numbers) {
 
 TEST_CASE("a reader's numbers outlive it, and their memory goes back once the last of them is deleted") {
     const std::wstring text = CountingArray(kNumberCount);
-    const auto readAndDelete = [&] {
-        std::vector<CZyvJsonValuePtr> numbers = ItemsOf(Parsed(text));
-        REQUIRE(CountsUp(numbers));
+    // Few threads: each leaves a little behind in a heap that is being checked.
+    const auto bytesAfterRounds = [&] {
+        std::vector<CZyvJsonValuePtr> numbers;
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<CZyvJsonValuePtr> read = ItemsOf(Parsed(text));
+            REQUIRE(CountsUp(read));
+            std::ranges::move(read, std::back_inserter(numbers));
+        }
         DeleteOnTwoThreads(numbers);
+        return standin::HeapBytesInUse();
     };
-    // The heap keeps some of what it sets up for the first round.
-    readAndDelete();
-    const size_t before = standin::HeapBytesInUse();
-    for (int round = 0; round < kRounds; ++round)
-        readAndDelete();
+    // The heap keeps some of what it sets up, and holds back some freed blocks for its checks.
+    const size_t warm = bytesAfterRounds();
+    CHECK(bytesAfterRounds() < warm + kHeapGrowthAllowed);
     // A text that breaks off deletes what it read while its reader still fills a block.
     CZyvJsonValuePtr cut;
     CZyvString error;
     CHECK_FALSE(ZyvJsonParse(CZyvString(text.substr(0, text.size() - 1)), cut, error));
     // And a number made outside a reader has a room of its own.
-    auto alone = std::make_unique<CZyvJsonNumber>();
-    CHECK(alone->IsEmpty());
-    alone.reset();
-    CHECK(standin::HeapBytesInUse() < before + kHeapGrowthAllowed);
+    for (int i = 0; i < kNumberCount; ++i) {
+        auto alone = std::make_unique<CZyvJsonNumber>();
+        REQUIRE(alone->IsEmpty());
+    }
+    CHECK(bytesAfterRounds() < warm + kHeapGrowthAllowed);
 }
