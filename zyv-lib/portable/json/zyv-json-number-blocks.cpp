@@ -6,12 +6,12 @@
 
 // Each room begins with the block that it belongs to, null for a room on its own; the number follows, as
 // aligned as the heap aligns.
-struct alignas(8) CZyvJsonNumberBlocks::CBlock {
+struct alignas(CZyvJsonNumberBlocks::kRoomAlignment) CZyvJsonNumberBlocks::CBlock {
     static constexpr int kRoomCount = 128;
 
-    struct alignas(8) CRoom {
+    struct CRoom {
         CBlock* block;
-        std::byte number[kRoomSize];
+        alignas(kRoomAlignment) std::byte number[kRoomSize];
     };
 
     // One for each number in the block, and one for the reader while it fills it.

@@ -11,8 +11,9 @@
 // any thread.
 class CZyvJsonNumberBlocks {
 public:
-    // What a room holds at most.
+    // What a room holds at most, and how it is aligned: as the heap aligns.
     static constexpr size_t kRoomSize = 32;
+    static constexpr size_t kRoomAlignment = 8;
 
     CZyvJsonNumberBlocks() = default;
     CZyvJsonNumberBlocks(const CZyvJsonNumberBlocks&) = delete;

@@ -146,7 +146,8 @@ private:
     int64_t m_int64 = 0;
     double m_double = 0;
 };
-static_assert(sizeof(CZyvJsonNumber) <= CZyvJsonNumberBlocks::kRoomSize);
+static_assert(sizeof(CZyvJsonNumber) <= CZyvJsonNumberBlocks::kRoomSize &&
+              alignof(CZyvJsonNumber) <= CZyvJsonNumberBlocks::kRoomAlignment);
 
 class CZyvJsonArray final : public CZyvJsonValue {
 public:

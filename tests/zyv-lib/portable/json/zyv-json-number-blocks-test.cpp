@@ -42,6 +42,11 @@ bool CountsUp(const std::vector<CZyvJsonValuePtr>& numbers) {
     return true;
 }
 
+// As a number's 64-bit fields need: a room in a block stands where the heap would have put it.
+bool IsAligned(const CZyvJsonValue* number) {
+    return reinterpret_cast<uintptr_t>(number) % alignof(CZyvJsonNumber) == 0;
+}
+
 // Alternate numbers, so that two threads give back rooms of the same blocks at once. Neither begins before
 // both have started.
 void DeleteOnTwoThreads(std::vector<CZyvJsonValuePtr>& numbers) {
@@ -66,6 +71,7 @@ TEST_CASE("a reader's numbers outlive it, and their memory goes back once the la
         for (int round = 0; round < kRounds; ++round) {
             std::vector<CZyvJsonValuePtr> read = ItemsOf(Parsed(text));
             REQUIRE(CountsUp(read));
+            REQUIRE(std::ranges::all_of(read, IsAligned, &CZyvJsonValuePtr::get));
             std::ranges::move(read, std::back_inserter(numbers));
         }
         DeleteOnTwoThreads(numbers);
@@ -82,6 +88,7 @@ TEST_CASE("a reader's numbers outlive it, and their memory goes back once the la
     for (int i = 0; i < kNumberCount; ++i) {
         auto alone = std::make_unique<CZyvJsonNumber>();
         REQUIRE(alone->IsEmpty());
+        REQUIRE(IsAligned(alone.get()));
     }
     CHECK(bytesAfterRounds() < warm + kHeapGrowthAllowed);
 }
