@@ -32,48 +32,53 @@ int CountFieldsWithOurs(const std::string& document) {
     return root->FindArrayAt(L"fields", fields) ? fields->GetItemCount() : 0;
 }
 
-// Numbers as a page writes them: plain or with an exponent of either sign, a third of them negative.
-std::string MakeShortDoublesDocument(int count) {
+// A page's list of numbers, a third of them negative. `append(document, below)` writes the digits of one,
+// where `below(n)` draws from 0 to n - 1.
+template <typename Append>
+std::string MakeNumbersDocument(int count, Append append) {
     std::mt19937 random(1729);
     const auto below = [&](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
-    constexpr const char* kExponentMarks[] = {"e", "E", "e+"};
     std::string document = "[";
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             document += ',';
         if (below(3) == 0)
             document += '-';
+        append(document, below);
+    }
+    return document + "]";
+}
+
+template <typename Below>
+void AppendRandomDigits(std::string& document, int count, Below& below) {
+    for (int digit = 0; digit < count; ++digit)
+        document += static_cast<char>('0' + below(10));
+}
+
+// Doubles as a page writes them: plain or with an exponent of either sign.
+std::string MakeShortDoublesDocument(int count) {
+    return MakeNumbersDocument(count, [](std::string& document, auto& below) {
+        constexpr const char* kExponentMarks[] = {"e", "E", "e+"};
         const int form = below(4);
         if (form < 2) {
             const int fractionDigits = 1 + below(4);
             document += std::to_string(below(100'000)) + '.';
-            for (int digit = 0; digit < fractionDigits; ++digit)
-                document += static_cast<char>('0' + below(10));
+            AppendRandomDigits(document, fractionDigits, below);
         } else {
             document += std::to_string(1 + below(9)) + '.' + std::to_string(below(1000));
             document += form == 2 ? kExponentMarks[below(3)] : "e-";
             document += std::to_string(1 + below(15));
         }
-    }
-    return document + "]";
+    });
 }
 
-// Integers of the doubles' length, from 2 to 9 digits, a third of them negative.
+// Integers of the doubles' length, from 2 to 9 digits.
 std::string MakeIntegersDocument(int count) {
-    std::mt19937 random(1729);
-    const auto below = [&](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
-    std::string document = "[";
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            document += ',';
-        if (below(3) == 0)
-            document += '-';
+    return MakeNumbersDocument(count, [](std::string& document, auto& below) {
         const int moreDigits = 1 + below(4);
         document += std::to_string(1 + below(99'999));
-        for (int digit = 0; digit < moreDigits; ++digit)
-            document += static_cast<char>('0' + below(10));
-    }
-    return document + "]";
+        AppendRandomDigits(document, moreDigits, below);
+    });
 }
 
 template <typename Value>

@@ -7,8 +7,8 @@
 // reader's numbers share blocks, and the heap sees one call for many of them.
 //
 // A block is given back when the last number in it has been deleted and the reader that filled it has
-// ended, on whichever thread that happens. The rooms are filled on the reader's thread; `Free` is safe from
-// any thread.
+// ended, on whichever thread that happens: one number kept holds the whole block, some 5 KB. The rooms are
+// filled on the reader's thread; `Free` is safe from any thread.
 class CZyvJsonNumberBlocks {
 public:
     // What a room holds at most, and how it is aligned: as the heap aligns.
