@@ -11,7 +11,7 @@
 
 namespace {
 
-// More than fill one block.
+// More than one block holds.
 constexpr int kNumberCount = 1000;
 constexpr int kRounds = 20;
 // Less than the one block that a leaking round leaves behind at the least.
