@@ -32,16 +32,17 @@ int64_t DecimalExponent(const ZyvJsonNumberText& number) {
     return exponent - static_cast<int64_t>(number.fraction.size());
 }
 
-// The digits as one integer, when there are few enough significant ones.
+// The digits as one integer, when there are few enough significant ones. A digit counts before it is
+// taken in, so the significand never wraps: one that wrapped to zero would read as a zero.
 bool ShortSignificand(const ZyvJsonNumberText& number, uint64_t& significand) {
     significand = 0;
     size_t count = 0;
     for (const std::wstring_view part : {number.integer, number.fraction}) {
         for (const wchar_t digit : part) {
-            significand = significand * 10 + (digit - L'0');
-            count += significand != 0;
-            if (count > kMaxShortDigits)
+            const bool bLeadingZero = significand == 0 && digit == L'0';
+            if (!bLeadingZero && ++count > kMaxShortDigits)
                 return false;
+            significand = significand * 10 + (digit - L'0');
         }
     }
     return true;

@@ -61,6 +61,11 @@ private:
         return Read(*value, depth) ? std::move(value) : nullptr;
     }
 
+    std::unique_ptr<CZyvJsonNumber> MakeNumber(int depth) {
+        std::unique_ptr<CZyvJsonNumber> number(new (m_numberBlocks) CZyvJsonNumber);
+        return Read(*number, depth) ? std::move(number) : nullptr;
+    }
+
     CZyvJsonValuePtr MakeValue(int depth);
     CZyvJsonValuePtr MakeStringOrNew(int depth);
     bool Open(wchar_t bracket, int depth);
@@ -69,6 +74,7 @@ private:
     CZyvJsonScanner m_scanner;
     bool m_keep;
     CRecentTexts m_recentTexts;
+    CZyvJsonNumberBlocks m_numberBlocks;
 };
 
 bool CZyvJsonReader::ReadValue(CZyvJsonValuePtr& value, int depth) {
@@ -93,7 +99,7 @@ CZyvJsonValuePtr CZyvJsonReader::MakeValue(int depth) {
     if (CZyvJsonScanner::IsStringStart(first))
         return MakeStringOrNew(depth);
     if (CZyvJsonScanner::IsNumberStart(first))
-        return Make<CZyvJsonNumber>(depth);
+        return MakeNumber(depth);
     if (first != CZyvJsonScanner::kEnd)
         m_scanner.Fail(L"expected value");
     return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zyv-lib/portable/coll/zyv-list.h"
+#include "zyv-lib/portable/json/zyv-json-number-blocks.h"
 #include "zyv-lib/portable/text/zyv-string.h"
 
 #include <cstdint>
@@ -131,6 +132,12 @@ public:
     bool Parse(CZyvTextStream& stream, bool bKeep, int depth, CZyvString& error) override;
     bool WriteBody(CZyvTextWriter& writer, int depth, CZyvString& error) const override;
 
+    // The reader's numbers share blocks (see CZyvJsonNumberBlocks); any other has a room of its own.
+    static void* operator new(size_t) { return CZyvJsonNumberBlocks::AllocateAlone(); }
+    static void* operator new(size_t, CZyvJsonNumberBlocks& blocks) { return blocks.Allocate(); }
+    static void operator delete(void* number) { CZyvJsonNumberBlocks::Free(number); }
+    static void operator delete(void* number, CZyvJsonNumberBlocks&) { CZyvJsonNumberBlocks::Free(number); }
+
 private:
     friend class CZyvJsonReader;
 
@@ -139,6 +146,8 @@ private:
     int64_t m_int64 = 0;
     double m_double = 0;
 };
+static_assert(sizeof(CZyvJsonNumber) <= CZyvJsonNumberBlocks::kRoomSize &&
+              alignof(CZyvJsonNumber) <= CZyvJsonNumberBlocks::kRoomAlignment);
 
 class CZyvJsonArray final : public CZyvJsonValue {
 public:

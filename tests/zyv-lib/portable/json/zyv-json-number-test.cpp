@@ -7,6 +7,7 @@
 #include <xmmintrin.h>
 
 #include <bit>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -37,7 +38,80 @@ ReadNumber Read(const std::wstring& text) {
     return result;
 }
 
+// What the exact conversion makes of the number's digits, without the short path.
+uint64_t ExactlyConverted(std::string_view text) {
+    const bool bNegative = text.starts_with('-');
+    text.remove_prefix(bNegative);
+    const size_t exponentMark = text.find_first_of("eE");
+    const int64_t exponent =
+        exponentMark == text.npos ? 0 : std::stoll(std::string(text.substr(exponentMark + 1)));
+    const std::string_view mantissa = text.substr(0, exponentMark);
+    const size_t point = mantissa.find('.');
+    std::string digits(mantissa.substr(0, point));
+    int64_t fractionDigits = 0;
+    if (point != mantissa.npos) {
+        digits += mantissa.substr(point + 1);
+        fractionDigits = static_cast<int64_t>(mantissa.size() - point - 1);
+    }
+    return ZyvNearestDoubleBits(digits, exponent - fractionDigits) | (bNegative ? uint64_t{1} << 63 : 0);
+}
+
 } // namespace
+
+TEST_CASE("numbers where the short path changes course read as the exact conversion reads them") {
+    // Python's float() gave the bits.
+    const std::pair<const char*, uint64_t> cases[] = {
+        // The first 20 significant digits are a multiple of 2^64, and zeros or nothing follow.
+        {"18446744073709551616.0", 0x43F0000000000000},
+        {"1.8446744073709551616", 0x3FFD83C94FB6D2AC},
+        {"-18446744073709551616.0", 0xC3F0000000000000},
+        {"1.8446744073709551616e400", 0x7FF0000000000000},
+        {"3.6893488147419103232", 0x400D83C94FB6D2AC},
+        {"55340232221128654848.000", 0x4408000000000000},
+        {"7378697629483820646.4e1", 0x4410000000000000},
+        {"0.0092233720368547758080e3", 0x4022725DD1D243AC},
+        {"-92233720368547758080e2", 0xC47F400000000000},
+        {"1.8446744073709551616e-5", 0x3EF357C299A88EA7},
+        // Just above such a multiple
+        {"18446744073709551617e-3", 0x4350624DD2F1A9FC},
+        {"18446744073709551621.0", 0x43F0000000000000},
+        // 19, 20 and 21 digits
+        {"9999999999999999999.0", 0x43E158E460913D00},
+        {"12345678901234567890.0", 0x43E56A95319D63E1},
+        {"123456789012345678901e-21", 0x3FBF9ADD3746F65F},
+        // A significand of 2^53, and one that can or cannot take over a power above 10^22
+        {"9007199254740992e22", 0x47D0F0CF064DD592},
+        {"9007199254740993e-22", 0x3EAE392010175EE7},
+        {"900719925474099e23", 0x47D0F0CF064DD591},
+        {"900719925474100e23", 0x47D0F0CF064DD596},
+        {"1e-22", 0x3B5E392010175EE6},
+        {"1e-23", 0x3B282DB34012B251},
+        // Leading and trailing zeros
+        {"0000000000000000000000012.5", 0x4029000000000000},
+        {"0.0000000000000000000012345e3", 0x3C36C5C2EC9FDBFD},
+        {"0.00000000000000000000000000001", 0x39E95A5EFEA6B347},
+        {"1.00000000000000000000", 0x3FF0000000000000},
+        {"1000000000000000000000.0", 0x444B1AE4D6E2EF50},
+        {"12500000000000000000000e-22", 0x3FF4000000000000},
+    };
+    for (const auto& [text, bits] : cases) {
+        CAPTURE(text);
+        CHECK(ExactlyConverted(text) == bits);
+    }
+    for (const unsigned precision : kX87Precisions) {
+        CAPTURE(X87PrecisionName(precision));
+        std::vector<ReadNumber> results;
+        CHECK(RunAtX87Precision(precision, [&] {
+            for (const auto& [text, bits] : cases)
+                results.push_back(Read(std::wstring(text, text + std::strlen(text))));
+        }));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            CAPTURE(cases[i].first);
+            CHECK(results[i].bParsed);
+            CHECK(results[i].bits == cases[i].second);
+        }
+    }
+}
 
 TEST_CASE("a number's text reads as the nearest double on threads of any x87 precision") {
     // The bits of the nearest double, ties to even, as Python's float() gives them. Every digit counts.
@@ -112,7 +186,7 @@ TEST_CASE("short numbers read alike whatever the thread's floating-point units a
         // 2^53 + 1 has no double: made one and then scaled, it would be rounded twice, to the wrong side.
         {L"0.9007199254740993", 0x3FECD2B297D889BD},
         {L"9007199254740993e1", 0x4374000000000001},
-        // 20 digits, which 64 bits hold only modulo 2^64: there they make 5.
+        // 20 digits, more than 64 bits hold: modulo 2^64 they would make 5.
         {L"1844674407370955162.1", 0x43B999999999999A},
         {L"1e22", 0x4480F0CF064DD592},
         {L"7e-22", 0x3B8A71FC0E147309},
