@@ -313,6 +313,13 @@ TEST_CASE("WinINet sends no empty user name and password") {
         CHECK(request.Header("Authorization") == "");
 }
 
+TEST_CASE("a user name with an empty password is sent as it is") {
+    const Transport transport = EachTransport();
+    CScriptedServer server({Challenge("Basic realm=\"r\""), Ok()}, FreshAddress());
+    CHECK(Fetch(server.Url(), transport).As(L"ann", L"").Get() == "ok");
+    CHECK(server.Requests().back().Header("Authorization") == "Basic YW5uOg=="); // ann:
+}
+
 TEST_CASE("a redirect leads to http or https only") {
     const Transport transport = EachTransport();
     const std::string refused = transport == Transport::kSockets ? "error 7: Cannot parse redirect URL"
