@@ -64,10 +64,10 @@ public:
     void AskCertificate() { m_clientCertificate = ClientCertificate::kAsked; }
     void DemandCertificate() { m_clientCertificate = ClientCertificate::kDemanded; }
 
-    // Lets one connection send what its reply holds back, and waits until it has: false after a while
-    // without.
+    // Lets the connection whose reply holds something back send it, and waits until it has. False when
+    // nothing was sent within 20 seconds.
     bool SendLate();
-    // Waits until one more handshake has failed, which a refusal ends too; false after a while without.
+    // Waits until one more handshake has failed, or been refused. False after 20 seconds without.
     bool AwaitFailedHandshake();
 
     int Port() const { return m_port.Number(); }
@@ -88,7 +88,7 @@ private:
     CLoopbackPort m_port;
     // Listens, but never accepts: one connection makes it readable for good, which ends every thread's wait.
     CLoopbackPort m_bell;
-    // Each of these counts what the test may wait for once.
+    // Semaphores: each unit is one event, which one wait takes.
     const CZyvHandle m_lateAllowed;
     const CZyvHandle m_lateSent;
     const CZyvHandle m_handshakesFailed;
