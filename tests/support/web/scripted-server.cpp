@@ -81,20 +81,18 @@ public:
         return false;
     }
 
-    // A record without data is sent at once, not with the next write.
-    void SendLate(Late late) {
+    // A record without data is sent at once, not with the next write. False when it could not be sent.
+    bool SendLate(Late late) {
         switch (late) {
-        case Late::kNothing: break;
+        case Late::kNothing: return true;
         case Late::kTicket:
-            SSL_new_session_ticket(m_ssl.Get());
-            SSL_do_handshake(m_ssl.Get());
-            break;
+            return SSL_new_session_ticket(m_ssl.Get()) == 1 && SSL_do_handshake(m_ssl.Get()) == 1;
         case Late::kKeyUpdate:
-            SSL_key_update(m_ssl.Get(), SSL_KEY_UPDATE_REQUESTED);
-            SSL_do_handshake(m_ssl.Get());
-            break;
-        case Late::kAnswer: Send(Ok("fake").bytes); break;
+            return SSL_key_update(m_ssl.Get(), SSL_KEY_UPDATE_REQUESTED) == 1 &&
+                   SSL_do_handshake(m_ssl.Get()) == 1;
+        case Late::kAnswer: return Send(Ok("fake").bytes);
         }
+        return false;
     }
 
 private:
@@ -239,8 +237,8 @@ void CScriptedServer::Serve(SOCKET socket, int number) {
             return;
         if (reply.late != Late::kNothing) {
             WaitForSingleObject(m_lateAllowed.Get(), INFINITE);
-            connection.SendLate(reply.late);
-            ReleaseSemaphore(m_lateSent.Get(), 1, nullptr);
+            if (connection.SendLate(reply.late))
+                ReleaseSemaphore(m_lateSent.Get(), 1, nullptr);
         }
     }
 }

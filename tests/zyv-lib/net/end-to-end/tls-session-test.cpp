@@ -43,18 +43,22 @@ TEST_CASE("a record without data after an answer keeps the connection, an answer
     CScriptedServer server({}, "localhost");
     server.SetCertificate("localhost.pem");
     server.UseTls();
+    const std::string chunked =
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nfirst\r\n0\r\n\r\n";
     const struct {
+        std::string first;
         Late late;
         std::string name;
         bool bKept;
     } cases[] = {
-        {Late::kTicket, "a session ticket", true},
-        {Late::kKeyUpdate, "a key update", true},
-        {Late::kAnswer, "an answer", false},
+        {Ok("first").bytes, Late::kTicket, "a session ticket", true},
+        {Ok("first").bytes, Late::kKeyUpdate, "a key update", true},
+        {Ok("first").bytes, Late::kAnswer, "an answer", false},
+        {chunked, Late::kAnswer, "an answer after a chunked one", false},
     };
-    for (const auto& [late, name, bKept] : cases) {
+    for (const auto& [first, late, name, bKept] : cases) {
         CAPTURE(name);
-        server.Play({{Ok("first").bytes, Then::kReadNext, late}, Ok("real")});
+        server.Play({{first, Then::kReadNext, late}, Ok("real")});
         CHeldConnection connection(server.Port());
         CHECK(connection.Get() == "first");
         // Only now, when the first answer has been read to its end.
