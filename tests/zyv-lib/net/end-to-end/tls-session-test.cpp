@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kPatientTimeout = 30;
-
 // A caller's https connection to localhost, which carries one request after another. It is opened at once,
 // so that a test can let the server act between the handshake and the first request.
 class CHeldConnection {
@@ -27,7 +25,7 @@ public:
     std::string Get() {
         CZyvHttpResponse response;
         if (!response.Run(m_connection, "GET", "/", m_code, m_error))
-            return "error " + std::to_string(m_code) + ": " + Shown(m_error);
+            return FailedOutcome(m_code, m_error);
         return std::string(response.body.memoryText.View());
     }
 
