@@ -8,6 +8,17 @@ namespace {
 
 constexpr size_t kBlockSize = 0x10000;
 constexpr int kFloodBlocks = 768;
+// However long a test waits for the server, it gives up after this.
+constexpr DWORD kPatience = 20'000;
+constexpr LONG kManyWaiters = 1000;
+
+CZyvHandle MakeCounter() {
+    return CZyvHandle(CreateSemaphoreW(nullptr, 0, LONG_MAX, nullptr));
+}
+
+bool AwaitCount(const CZyvHandle& counter) {
+    return WaitForSingleObject(counter.Get(), kPatience) == WAIT_OBJECT_0;
+}
 
 // False once the bell has rung.
 bool AwaitInput(SOCKET socket, SOCKET bell) {
@@ -18,7 +29,9 @@ bool AwaitInput(SOCKET socket, SOCKET bell) {
 // One client. Each operation is false once the client has gone.
 class CConnection {
 public:
-    CConnection(SOCKET socket, SOCKET bell) : m_socket(socket), m_bell(bell) {}
+    // `handshakesFailed` counts this connection's failed handshake, if it has one.
+    CConnection(SOCKET socket, SOCKET bell, HANDLE handshakesFailed)
+        : m_socket(socket), m_bell(bell), m_handshakesFailed(handshakesFailed) {}
 
     bool StartTls(const std::string& certificate,
                   ClientCertificate clientCertificate = ClientCertificate::kNone) {
@@ -30,7 +43,7 @@ public:
             SSL_set_verify(m_ssl.Get(), SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
         return SSL_use_certificate_file(m_ssl.Get(), certificate.c_str(), SSL_FILETYPE_PEM) == 1 &&
                SSL_use_PrivateKey_file(m_ssl.Get(), certificate.c_str(), SSL_FILETYPE_PEM) == 1 &&
-               SSL_set_fd(m_ssl.Get(), static_cast<int>(m_socket.Get())) == 1 && SSL_accept(m_ssl.Get()) == 1;
+               SSL_set_fd(m_ssl.Get(), static_cast<int>(m_socket.Get())) == 1 && Accept();
     }
 
     bool ReadHead(ReceivedRequest& request) {
@@ -55,12 +68,12 @@ public:
     }
 
     // True when the connection is to carry another request.
-    bool Perform(const Reply& reply, const std::string& certificate) {
+    bool Perform(const Reply& reply, const std::string& certificate, ClientCertificate clientCertificate) {
         if (!Send(reply.bytes))
             return false;
         switch (reply.then) {
         case Then::kReadNext: return true;
-        case Then::kStartTls: return StartTls(certificate);
+        case Then::kStartTls: return StartTls(certificate, clientCertificate);
         case Then::kClose: break;
         case Then::kReset: ResetOnClose(); break;
         case Then::kFlood: Flood(); break;
@@ -68,7 +81,28 @@ public:
         return false;
     }
 
+    // A record without data is sent at once, not with the next write. False when it could not be sent.
+    bool SendLate(Late late) {
+        switch (late) {
+        case Late::kNothing: return true;
+        case Late::kTicket:
+            return SSL_new_session_ticket(m_ssl.Get()) == 1 && SSL_do_handshake(m_ssl.Get()) == 1;
+        case Late::kKeyUpdate:
+            return SSL_key_update(m_ssl.Get(), SSL_KEY_UPDATE_REQUESTED) == 1 &&
+                   SSL_do_handshake(m_ssl.Get()) == 1;
+        case Late::kAnswer: return Send(Ok("fake").bytes);
+        }
+        return false;
+    }
+
 private:
+    bool Accept() {
+        if (SSL_accept(m_ssl.Get()) == 1)
+            return true;
+        ReleaseSemaphore(m_handshakesFailed, 1, nullptr);
+        return false;
+    }
+
     bool ReceiveMore() {
         if (!AwaitInput(m_socket.Get(), m_bell))
             return false;
@@ -104,6 +138,7 @@ private:
 
     CLoopbackPeer m_socket;
     SOCKET m_bell;
+    HANDLE m_handshakesFailed;
     CZyvHolder<SSL*, SSL_free> m_ssl;
     std::string m_unread;
 };
@@ -125,12 +160,14 @@ std::string ReceivedRequest::Header(const std::string& name) const {
 }
 
 CScriptedServer::CScriptedServer(std::vector<Reply> script, const std::string& host)
-    : m_port(true, host), m_script(std::move(script)) {
+    : m_port(true, host), m_lateAllowed(MakeCounter()), m_lateSent(MakeCounter()),
+      m_handshakesFailed(MakeCounter()), m_script(std::move(script)) {
     m_acceptor.emplace([this] { Accept(); });
 }
 
 CScriptedServer::~CScriptedServer() {
     const CLoopbackPeer ringer = m_bell.Connect();
+    ReleaseSemaphore(m_lateAllowed.Get(), kManyWaiters, nullptr);
     m_acceptor.reset();
     m_workers.clear();
 }
@@ -155,6 +192,15 @@ int CScriptedServer::Connections() {
     return m_connections;
 }
 
+bool CScriptedServer::SendLate() {
+    ReleaseSemaphore(m_lateAllowed.Get(), 1, nullptr);
+    return AwaitCount(m_lateSent);
+}
+
+bool CScriptedServer::AwaitFailedHandshake() {
+    return AwaitCount(m_handshakesFailed);
+}
+
 void CScriptedServer::Accept() {
     for (int number = 0; AwaitInput(m_port.Listener(), m_bell.Listener()); ++number) {
         const SOCKET socket = m_port.Accept().Detach();
@@ -167,7 +213,7 @@ void CScriptedServer::Accept() {
 }
 
 void CScriptedServer::Serve(SOCKET socket, int number) {
-    CConnection connection(socket, m_bell.Listener());
+    CConnection connection(socket, m_bell.Listener(), m_handshakesFailed.Get());
     if (m_tlsFromConnection &&
         (number < *m_tlsFromConnection || !connection.StartTls(m_certificate, m_clientCertificate)))
         return;
@@ -178,14 +224,22 @@ void CScriptedServer::Serve(SOCKET socket, int number) {
             return;
         if (request.Header("Expect") == "100-continue") {
             const Reply early = Record(request);
-            if (!connection.Perform(early, m_certificate))
+            if (!connection.Perform(early, m_certificate, m_clientCertificate))
                 return;
             // A refusal, unless the reply lets the body go, after early hints perhaps.
             if (early.bytes.find("HTTP/1.1 100 ") == std::string::npos)
                 continue;
         }
-        if (!connection.ReadBody(request) || !connection.Perform(Record(request), m_certificate))
+        if (!connection.ReadBody(request))
             return;
+        const Reply reply = Record(request);
+        if (!connection.Perform(reply, m_certificate, m_clientCertificate))
+            return;
+        if (reply.late != Late::kNothing) {
+            WaitForSingleObject(m_lateAllowed.Get(), INFINITE);
+            if (connection.SendLate(reply.late))
+                ReleaseSemaphore(m_lateSent.Get(), 1, nullptr);
+        }
     }
 }
 

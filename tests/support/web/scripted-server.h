@@ -21,9 +21,18 @@ enum class Then {
     kFlood, // sends 48 MiB more, in chunked coding, unless the client leaves
 };
 
+// What the server sends on its own after a reply that keeps the connection, once the test lets it.
+enum class Late {
+    kNothing,
+    kTicket,    // a TLS session ticket
+    kKeyUpdate, // new TLS keys, and a request for the client's
+    kAnswer,    // "200 OK" with the body "fake", which nobody asked for
+};
+
 struct Reply {
     std::string bytes;
     Then then = Then::kReadNext;
+    Late late = Late::kNothing;
 };
 
 struct ReceivedRequest {
@@ -50,9 +59,16 @@ public:
     void SetCertificate(std::string path) { m_certificate = std::move(path); }
     // Connections begin with a handshake, after the first `dropCount` have been closed unheard.
     void UseTls(int dropCount = 0) { m_tlsFromConnection = dropCount; }
-    // Its handshakes ask for a client certificate, and fail without one when it is demanded.
+    // Its handshakes, in a tunnel too, ask for a client certificate, and fail without one when it is
+    // demanded.
     void AskCertificate() { m_clientCertificate = ClientCertificate::kAsked; }
     void DemandCertificate() { m_clientCertificate = ClientCertificate::kDemanded; }
+
+    // Lets the connection whose reply holds something back send it, and waits until it has. False when
+    // nothing was sent within 20 seconds.
+    bool SendLate();
+    // Waits until one more handshake has failed, or been refused. False after 20 seconds without.
+    bool AwaitFailedHandshake();
 
     int Port() const { return m_port.Number(); }
     std::string HostAndPort() const { return m_port.Text(); }
@@ -72,6 +88,10 @@ private:
     CLoopbackPort m_port;
     // Listens, but never accepts: one connection makes it readable for good, which ends every thread's wait.
     CLoopbackPort m_bell;
+    // Semaphores: each unit is one event, which one wait takes.
+    const CZyvHandle m_lateAllowed;
+    const CZyvHandle m_lateSent;
+    const CZyvHandle m_handshakesFailed;
 
     CZyvCritSec m_lock; // for the next three
     std::vector<Reply> m_script;

@@ -16,6 +16,14 @@ bool SetTextOption(HINTERNET handle, DWORD option, const CZyvString& text, const
                       ZyvWinInetLastErrorText().GetString());
 }
 
+// An empty name and password would still be sent, as a Basic line of their own. A name goes with its
+// password, even an empty one: given a name without a password, Wine's WinINet reads through a null pointer
+// when it answers a challenge.
+const wchar_t* PasswordToGive(const CZyvHttpCredentials& credentials) {
+    return credentials.userName.IsEmpty() ? ZyvNullIfEmpty(credentials.password)
+                                          : credentials.password.GetString();
+}
+
 } // namespace
 
 bool CZyvWinInetSession::Open(const CZyvHttpEndpoint& server, const CZyvHttpCredentials& credentials,
@@ -30,9 +38,9 @@ bool CZyvWinInetSession::Open(const CZyvHttpEndpoint& server, const CZyvHttpCred
     }
 
     const CZyvString host(server.host);
-    m_connect.Attach(InternetConnectW(
-        m_session.Get(), host, static_cast<INTERNET_PORT>(server.port), ZyvNullIfEmpty(credentials.userName),
-        ZyvNullIfEmpty(credentials.password), INTERNET_SERVICE_HTTP, 0, reinterpret_cast<DWORD_PTR>(this)));
+    m_connect.Attach(InternetConnectW(m_session.Get(), host, static_cast<INTERNET_PORT>(server.port),
+                                      ZyvNullIfEmpty(credentials.userName), PasswordToGive(credentials),
+                                      INTERNET_SERVICE_HTTP, 0, reinterpret_cast<DWORD_PTR>(this)));
     if (!m_connect) {
         ZyvWinInetErrorText(code, error);
         Close();

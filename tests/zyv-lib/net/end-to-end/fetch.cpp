@@ -15,7 +15,6 @@ extern decltype(&gethostbyname) g_getHostByNameSlot asm("__imp__gethostbyname@4"
 namespace {
 
 constexpr wchar_t kSettingsKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
-constexpr int kPatientTimeout = 30;
 
 std::wstring Wide(const std::string& text) {
     return {text.begin(), text.end()};
@@ -55,6 +54,10 @@ void RecordingCallback::Log(int level, const CZyvString& text) {
     log += std::to_string(level) + " " + Shown(text) + "\n";
 }
 
+std::string FailedOutcome(int code, const CZyvString& error) {
+    return "error " + std::to_string(code) + ": " + Shown(error);
+}
+
 Fetch::Fetch(const std::string& url, Transport transport) {
     request.url = Wide(url).c_str();
     request.useWinInet = transport == Transport::kWinInet;
@@ -73,7 +76,7 @@ std::string Fetch::Run(const char* method) {
     CZyvString error;
     if (ZyvHttpFetchUrl(response, request, method, listener, code, error))
         return std::string(response.body.memoryText.View());
-    return "error " + std::to_string(code) + ": " + Shown(error);
+    return FailedOutcome(code, error);
 }
 
 std::string Fetch::Post(const std::string& body) {

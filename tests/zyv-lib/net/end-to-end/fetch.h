@@ -32,6 +32,12 @@ struct RecordingCallback : CZyvProgressCallback {
     int64_t refusedFrom = INT64_MAX; // an amount this large is answered with code 42 and "enough"
 };
 
+// Long enough for a slow machine; a server that has gone quiet still ends the test.
+constexpr int kPatientTimeout = 30;
+
+// What an outcome is after a failure: "error CODE: text".
+std::string FailedOutcome(int code, const CZyvString& error);
+
 // An outcome is the body in memory, or after a failure "error CODE: text".
 struct Fetch {
     explicit Fetch(const std::string& url, Transport transport = Transport::kSockets);

@@ -7,6 +7,9 @@
 
 #include <wininet.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 constexpr char kAnnsBasic[] = "Basic YW5uOnNlY3JldA=="; // ann:secret
@@ -15,6 +18,12 @@ struct CookieFolder : CTempFolder {
     CookieFolder() { ZyvGetCookieFolder() = Path().c_str(); }
     ~CookieFolder() { ZyvGetCookieFolder().Empty(); }
 };
+
+// Whether the head has a line of this lower-case name, in any case.
+bool HoldsLine(std::string head, const std::string& name) {
+    std::ranges::transform(head, head.begin(), [](unsigned char byte) { return std::tolower(byte); });
+    return Holds(head, "\r\n" + name + ":");
+}
 
 // WinINet remembers passwords and cookies for each host, so the tests that give it any use a new one.
 std::string FreshAddress() {
@@ -225,8 +234,12 @@ TEST_CASE("within a site the cookies go along, and the password stays with its h
         CHECK(requests.back().Header("Cookie") == "a=1");
         const bool bSameServer = &target == &first;
         CHECK((requests.back().Header("Authorization") == kAnnsBasic) == bSameServer);
-        for (const ReceivedRequest& request : next.Requests())
+        // No line of any user name or password, not even an empty one, whoever answers the challenge.
+        for (const ReceivedRequest& request : next.Requests()) {
+            INFO(request.head);
             CHECK_FALSE(Holds(request.head, kAnnsBasic));
+            CHECK_FALSE(HoldsLine(request.head, "authorization"));
+        }
     }
 }
 
@@ -298,6 +311,13 @@ TEST_CASE("WinINet sends no empty user name and password") {
     REQUIRE(server.Requests().size() == 2);
     for (const ReceivedRequest& request : server.Requests())
         CHECK(request.Header("Authorization") == "");
+}
+
+TEST_CASE("a user name with an empty password is sent as it is") {
+    const Transport transport = EachTransport();
+    CScriptedServer server({Challenge("Basic realm=\"r\""), Ok()}, FreshAddress());
+    CHECK(Fetch(server.Url(), transport).As(L"ann", L"").Get() == "ok");
+    CHECK(server.Requests().back().Header("Authorization") == "Basic YW5uOg=="); // ann:
 }
 
 TEST_CASE("a redirect leads to http or https only") {
