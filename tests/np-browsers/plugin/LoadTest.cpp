@@ -54,23 +54,50 @@ HandleCounts CountHandlesByType() {
 // the module registers its frames at load. It keeps the handle in a variable of its own and never closes it.
 constexpr int kUnwinderSemaphoresPerLoad = 1;
 
-void CheckLoadsLeaveNothing() {
+const std::string kProductKeptLoaded = "Kavitane.dll is still loaded";
+
+// One round as a browser makes it: it loads the plug-in, shows a page with one frame in it, closes the page
+// and unloads the plug-in. Whether it went well is counted rather than checked, since a passed check may
+// itself take memory.
+bool BrowseOnce() {
+    ProductRecorder product;
+    product.bQuiet = true;
+    CBrowser browser(product);
+    bool bSound = true;
+    {
+        CInstance instance(browser);
+        const CScriptObject plugin = instance.Scriptable();
+        for (const auto& [method, args] : std::initializer_list<std::pair<const char*, ScriptValues>>{
+                 {"Initialize", {MakePageObject(), "chrome"}},
+                 {"addBrowser", {"tab", MakePageObject()}},
+                 {"addFrame", {"tab", "top", true, "url", "complete", MakePageObject()}},
+                 {"removeBrowser", {"tab"}}})
+            bSound &= Invoke(plugin, method, args).bSucceeded;
+    }
+    product.site.Reset();
+    product.currentBrowser.Reset();
+    // The product stays loaded because the test holds it.
+    return browser.Close() == Lines{kProductKeptLoaded} && bSound;
+}
+
+bool LoadAndFreeOnce() {
+    const HMODULE module = LoadLibraryW(BesideProgram(kPluginFile).c_str());
+    return module && FreeLibrary(module);
+}
+
+void CheckRoundsLeaveNothing(bool (*round)()) {
     constexpr int kWarmUpRounds = 3, kRounds = 20;
-    const std::wstring file = BesideProgram(kPluginFile).wstring();
-    // Counts the rounds that went wrong, since a passed assertion may itself take memory.
-    const auto loadAndFree = [&](int rounds) {
+    const auto run = [round](int rounds) {
         int failed = 0;
-        for (int round = 0; round < rounds; ++round) {
-            const HMODULE module = LoadLibraryW(file.c_str());
-            failed += !module || !FreeLibrary(module);
-        }
+        for (int i = 0; i < rounds; ++i)
+            failed += !round();
         return failed;
     };
-    // The first loads make what the system keeps once any module has been loaded.
-    REQUIRE(loadAndFree(kWarmUpRounds) == 0);
+    // The first rounds make what the system keeps once any module has been loaded, or any window shown.
+    REQUIRE(run(kWarmUpRounds) == 0);
     const HandleCounts handlesBefore = CountHandlesByType();
     const size_t bytesBefore = HeapBytesInUse();
-    const int failedRounds = loadAndFree(kRounds);
+    const int failedRounds = run(kRounds);
     const size_t bytesAfter = HeapBytesInUse();
     const HandleCounts handlesAfter = CountHandlesByType();
 
@@ -88,6 +115,19 @@ void CheckLoadsLeaveNothing() {
     CHECK(semaphores <= kRounds * kUnwinderSemaphoresPerLoad);
     for (const auto& [type, more] : grown)
         CHECK_MESSAGE(more == 0, ToUtf8(type), " handles grew by ", more);
+}
+
+void CheckLoadsLeaveNothing() {
+    SUBCASE("loaded and freed, with no call in between") {
+        CheckRoundsLeaveNothing(LoadAndFreeOnce);
+    }
+    SUBCASE("loaded by a browser that shows a page in it") {
+        // Built the same way, the stand-in product would leave a semaphore of its own each round: the test
+        // keeps it loaded, and counts the plug-in alone.
+        const CZyvModule product(LoadLibraryW(BesideProgram(kProductFile).c_str()));
+        REQUIRE(product);
+        CheckRoundsLeaveNothing(BrowseOnce);
+    }
 }
 
 // Under Wine's heap checking the heap grows over the rounds even for a DLL that holds nothing.
