@@ -5,6 +5,7 @@
 #include "np-browsers/plugin/KvPlugin.h"
 #include "platform/com/KvComModule.h"
 #include "platform/runtime/KvGuard.h"
+#include "platform/runtime/KvRuntimeRelease.h"
 #include "zyv-lib/windows/ZyvModuleInfo.h"
 
 #include <memory>
@@ -139,7 +140,13 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void* processEnds
         ZyvInitModuleInfo(module);
         break;
     case DLL_THREAD_ATTACH: KvInitErrorCatcher(false); break;
-    case DLL_PROCESS_DETACH: g_comModule.Term(processEnds != nullptr); break;
+    case DLL_PROCESS_DETACH:
+        g_comModule.Term(processEnds != nullptr);
+        // When the process ends, its memory goes with it, and threads killed on the way may have left the
+        // runtime in any state.
+        if (!processEnds)
+            KvReleaseRuntimeReserve();
+        break;
     }
     return TRUE;
 }

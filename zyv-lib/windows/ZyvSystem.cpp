@@ -3,11 +3,13 @@
 #include "zyv-lib/windows/SafeRegKey.h"
 #include "zyv-lib/windows/ZyvVersion.h"
 
+#include <atomic>
 #include <cwchar>
 
 namespace {
 
 constexpr int kVistaMajorVersion = 6;
+constexpr int kVersionNotRead = -1;
 constexpr int kLangAbbrevSize = 60;
 
 struct Version {
@@ -25,10 +27,17 @@ void Store(const Version& version, int* major, int* minor, int* build) {
         *build = version.build;
 }
 
+constinit std::atomic<int> g_nMajorVersion = kVersionNotRead;
+
 } // namespace
 
 bool ZyvIsVistaOrLater() {
-    static const int major = LOBYTE(GetVersion());
+    // Not a function's static, whose lock the C++ library would never give back.
+    int major = g_nMajorVersion;
+    if (major == kVersionNotRead) {
+        major = LOBYTE(GetVersion());
+        g_nMajorVersion = major;
+    }
     return major >= kVistaMajorVersion;
 }
 

@@ -4,6 +4,8 @@
 #include "zyv-lib/windows/ZyvModuleInfo.h"
 #include "zyv-lib/portable/diag/zyv-error-text.h"
 
+#include <atomic>
+
 namespace {
 
 enum class Edition { Any, Workstation, ServerR2, SuiteIs, SuiteHas };
@@ -93,9 +95,19 @@ const wchar_t* ZyvChooseOsName(const OSVERSIONINFOEXW& version, bool bServerR2) 
     return L"";
 }
 
+// Kept in a plain atomic rather than a function's static: the C++ library guards such a static with a lock
+// that it never gives back, so each load of the module that reached one would leave a handle behind.
+namespace {
+constinit std::atomic<decltype(&IsWow64Process)> g_pfnIsWow64Process = nullptr;
+} // namespace
+
 bool ZyvIsWow64() {
-    static const auto isWow64Process =
-        ZyvGetProc<decltype(&IsWow64Process)>(GetModuleHandleW(L"kernel32"), "IsWow64Process");
+    auto isWow64Process = g_pfnIsWow64Process.load();
+    if (!isWow64Process) {
+        isWow64Process =
+            ZyvGetProc<decltype(&IsWow64Process)>(GetModuleHandleW(L"kernel32"), "IsWow64Process");
+        g_pfnIsWow64Process = isWow64Process;
+    }
     BOOL wow64 = FALSE;
     return isWow64Process && isWow64Process(GetCurrentProcess(), &wow64) && wow64;
 }
