@@ -8,6 +8,8 @@
 namespace {
 
 CZyvProxySettings g_proxySettings;
+// What a connection gives a server that is to get none of the caller's credentials.
+const CZyvHttpCredentials kNoCredentials;
 
 } // namespace
 
@@ -161,8 +163,7 @@ bool CZyvHttpConnection::Reconnect(int& code, CZyvString& error) {
 }
 
 const CZyvHttpCredentials& CZyvHttpConnection::GetCredentials() const {
-    static const CZyvHttpCredentials none;
-    return credentialsWithheld ? none : credentials;
+    return credentialsWithheld ? kNoCredentials : credentials;
 }
 
 void CZyvHttpConnection::MoveTo(const CZyvHttpEndpoint& server) {

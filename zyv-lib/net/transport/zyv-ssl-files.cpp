@@ -79,7 +79,9 @@ int ZyvSslLoadCertFile(X509_STORE* store, const CZyvString& path) {
     return 0;
 }
 
-// Never freed, like the stores that point to it.
+// Made by the first TLS set-up that gets it. Never freed, like the stores that point to it.
+X509_LOOKUP_METHOD* g_lookupMethod = nullptr;
+
 X509_LOOKUP_METHOD* MakeLookupMethod() {
     X509_LOOKUP_METHOD* method = X509_LOOKUP_meth_new("Load file into cache (zyv-lib)");
     if (method)
@@ -154,8 +156,9 @@ bool ZyvSslReadFileBio(const CZyvString& path, CZyvBio& bio, CZyvStringA& buffer
 }
 
 bool ZyvSslLoadTrustedRoots(X509_STORE* store, const CZyvString& path) {
-    static X509_LOOKUP_METHOD* const method = MakeLookupMethod();
-    X509_LOOKUP* lookup = method ? X509_STORE_add_lookup(store, method) : nullptr;
+    if (!g_lookupMethod)
+        g_lookupMethod = MakeLookupMethod();
+    X509_LOOKUP* lookup = g_lookupMethod ? X509_STORE_add_lookup(store, g_lookupMethod) : nullptr;
     return lookup &&
            X509_LOOKUP_ctrl(lookup, X509_L_FILE_LOAD, reinterpret_cast<const char*>(path.GetString()),
                             X509_FILETYPE_PEM, nullptr) == 1;

@@ -15,6 +15,7 @@ bool ZyvSslReadFileBio(const CZyvString& path, CZyvBio& bio, CZyvStringA& buffer
                        CZyvString& error);
 
 // Adds all certificates and revocation lists of a PEM file. OpenSSL's error queue tells why it failed.
+// Under the TLS set-up lock only.
 bool ZyvSslLoadTrustedRoots(X509_STORE* store, const CZyvString& path);
 
 // The control function of our lookup method. It knows X509_L_FILE_LOAD only, whose argument is a wide path.

@@ -2,8 +2,10 @@
 
 #include "zyv-lib/net/url/zyv-url-text.h"
 #include "zyv-lib/portable/coll/zyv-map.h"
+#include "zyv-lib/windows/ZyvLocks.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -46,10 +48,12 @@ constexpr std::wstring_view kGenericLabels[] = {L"co",   L"ac",  L"go",  L"or", 
 
 class CZyvSiteSuffixTable {
 public:
-    // Filled by the first call, under the language's lock for such objects, and only read from then on.
+    // Filled by the first call, under the table's lock, and only read from then on; freed at unload.
     static const CZyvSiteSuffixTable& Get() {
-        static const CZyvSiteSuffixTable table;
-        return table;
+        CZyvStaticCritSecLock lock(s_lock);
+        if (!s_table)
+            s_table.reset(new CZyvSiteSuffixTable);
+        return *s_table;
     }
 
     bool Holds(const CZyvString& topLevel, const CZyvString& secondLevel) const {
@@ -70,6 +74,10 @@ private:
             m_rows.SetAt(row.topLevel, std::move(labels));
         }
     }
+
+    // Made at load, so that two first calls at once meet on it.
+    static inline CZyvStaticCritSec s_lock;
+    static inline std::unique_ptr<const CZyvSiteSuffixTable> s_table;
 
     CZyvMap<CZyvString, LabelSet> m_rows;
 };
