@@ -57,19 +57,16 @@ bool AppendExactly(CZyvHttpByteSource& source, int64_t count, CZyvStringA& text,
     return true;
 }
 
-bool ReadChunk(CZyvHttpByteSource& source, CZyvStringA& data, int& code, CZyvString& error) {
-    int64_t size;
-    return ZyvHttpReadChunkStart(source, kClosedInChunks, size, code, error) &&
-           ZyvHttpReadFixedBody(source, size, data, code, error) &&
-           ZyvHttpReadChunkEnd(source, kClosedInChunks, code, error);
-}
-
 bool ReadChunks(CZyvHttpByteSource& source, CZyvStringA& body, int& code, CZyvString& error) {
-    CZyvStringA data;
-    do {
-        if (!ReadChunk(source, data, code, error) || !ZyvAppendReceived(body, data.View(), code, error))
+    for (int64_t size = -1; size != 0;) {
+        if (!ZyvHttpReadChunkStart(source, kClosedInChunks, size, code, error))
             return false;
-    } while (!data.IsEmpty());
+        if (size >= kZyvMemoryBodyLimit)
+            return FailTooLong(size, code, error);
+        if (!AppendExactly(source, size, body, code, error) ||
+            !ZyvHttpReadChunkEnd(source, kClosedInChunks, code, error))
+            return false;
+    }
     return true;
 }
 
@@ -100,8 +97,6 @@ bool ZyvHttpReadFixedBody(CZyvHttpByteSource& source, int64_t length, CZyvString
     if (length < 0 || length >= kZyvMemoryBodyLimit)
         return FailTooLong(length, code, error);
     text.Empty();
-    if (length > 0 && !text.PrepareWrite(static_cast<int>(length)))
-        return ZyvNetFailNoMemory(code, error, length);
     return AppendExactly(source, length, text, code, error);
 }
 

@@ -398,6 +398,55 @@ TEST_CASE("a body without end fails when memory runs out") {
     }
 }
 
+TEST_CASE("memory is taken for the bytes of a body that came, not for those announced, on both transports") {
+    const Transport transport = EachTransport();
+    // Over WinINet our own reader reads only what follows an informational answer.
+    const std::string hint = transport == Transport::kSockets ? "" : "HTTP/1.1 103 Early Hints\r\n\r\n";
+    const std::string receiving = transport == Transport::kSockets ? "Receiving body: " : "";
+    const std::string cutShort = "error 3: " + receiving + "socket closed while receiving message body";
+    const std::string tooLong = "error 5: " + receiving + "chunk too long: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {kChunked + "fffffff\r\nhello", cutShort},
+        {kChunked + "5\r\nhello\r\n1fffffff\r\nhello", cutShort},
+        {kChunked + "3fffffff\r\nhello", cutShort},
+        {kChunked + "40000000\r\nhello", tooLong + "1073741824"},
+        {kChunked + "40000001\r\nhello", tooLong + "1073741825"},
+        // One byte below the size that goes to a file.
+        {kOk + "Content-Length: 33554431\r\n\r\nhello", cutShort},
+    };
+    CScriptedServer server;
+    for (const auto& [answer, outcome] : cases) {
+        CAPTURE(answer);
+        server.Play({{hint + answer, Then::kClose}});
+        Fetch fetch(server.Url(), transport);
+        const CScarceMemory scarce;
+        CHECK(fetch.Get() == outcome);
+    }
+}
+
+TEST_CASE("a body in memory stays whole while it grows past its steps, on both transports") {
+    const Transport transport = EachTransport();
+    const std::string hint = transport == Transport::kSockets ? "" : "HTTP/1.1 103 Early Hints\r\n\r\n";
+    const std::string body = Noise(0x31000);
+    // Chunks that end just before, at and just after the blocks in which the bytes arrive.
+    const auto hex = [](size_t size) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(size));
+        return std::string(text);
+    };
+    std::string chunks;
+    for (size_t start = 0, size = 0x7fff; start < body.size(); start += size, size += 1) {
+        size = std::min(size, body.size() - start);
+        chunks += hex(size) + "\r\n" + body.substr(start, size) + "\r\n";
+    }
+    CScriptedServer server;
+    for (const std::string& answer :
+         {kChunked + chunks + "0\r\n\r\n", kOk + "Content-Length: 200704\r\n\r\n" + body}) {
+        server.Play({{hint + answer, Then::kClose}});
+        CHECK((Fetch(server.Url(), transport).Get() == body));
+    }
+}
+
 TEST_CASE("a body of 32 MiB goes to a temporary file, which the caller must have accepted") {
     const Transport transport = EachTransport();
     const std::string body(0x2000000, 'x');
