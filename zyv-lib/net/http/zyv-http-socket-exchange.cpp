@@ -163,7 +163,7 @@ bool CZyvSocketExchange::ReceiveHead() {
         return false;
     TakeServerIdentity(m_response);
 
-    if (length == CZyvHttpBody::kUnknownLength && ZyvHttpHasNoBody(m_response.status))
+    if (ZyvHttpHasNoBody(m_response.status) || (IsTunnelRequest() && ZyvHttpIsSuccess(m_response.status)))
         length = 0;
     if (bClose || (length == CZyvHttpBody::kUnknownLength && m_bReadToClose))
         m_connection.closeAfterAnswer = true;

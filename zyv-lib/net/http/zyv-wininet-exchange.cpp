@@ -112,7 +112,7 @@ bool CZyvWinInetExchange::ReadHead(HINTERNET request) {
         return false;
     if (HasHeader(request, HTTP_QUERY_TRANSFER_ENCODING))
         length = CZyvHttpBody::kUnknownLength;
-    if (length == CZyvHttpBody::kUnknownLength && ZyvHttpHasNoBody(status))
+    if (ZyvHttpHasNoBody(status))
         length = 0;
     return true;
 }

@@ -23,7 +23,7 @@ bool CZyvWinInetFollowingAnswer::ReadHead() {
     if (!ZyvHttpReadStatus(m_source, length, m_response.headers, m_response.status, m_response.statusText,
                            bClose, m_code, m_error))
         return false;
-    if (length == CZyvHttpBody::kUnknownLength && ZyvHttpHasNoBody(m_response.status))
+    if (ZyvHttpHasNoBody(m_response.status))
         length = 0;
     return true;
 }

@@ -247,6 +247,34 @@ TEST_CASE("an answer that only tells of progress is passed over, on both transpo
           (transport == Transport::kSockets ? "" : "error 7: Server says: Early Hints (code 103)"));
 }
 
+TEST_CASE("an answer that ends at its head reads no body, whatever its head announces, on both transports") {
+    const Transport transport = EachTransport();
+    const bool bSockets = transport == Transport::kSockets;
+    const std::string hint = "HTTP/1.1 103 Early Hints\r\n\r\n";
+    const std::string noContent = "HTTP/1.1 204 No Content\r\n";
+    const std::string notModified = "HTTP/1.1 304 Not Modified\r\n";
+    const std::string refused = bSockets ? "error 7: Server says: Not Modified (status code 304)"
+                                         : "error 7: Server says: Not Modified (code 304)";
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {noContent + "Content-Length: 4\r\n\r\n", ""},
+        {noContent + "Transfer-Encoding: chunked\r\n\r\n", ""},
+        {notModified + "Content-Length: 1234\r\n\r\n", refused},
+        {hint + noContent + "Content-Length: 4\r\n\r\n", ""},
+        {hint + notModified + "Transfer-Encoding: chunked\r\n\r\n", refused},
+    };
+    // WinINet takes the hint for the final answer, and its length for that of the body.
+    if (bSockets)
+        cases.push_back({"HTTP/1.1 103 Early Hints\r\nContent-Length: 4\r\n\r\n" + Ok("ok").bytes, "ok"});
+    CScriptedServer server;
+    for (const auto& [answer, outcome] : cases) {
+        CAPTURE(answer);
+        // The server keeps the connection, and sends no more: a client that waited for a body would wait
+        // until its time-out.
+        server.Play({{answer}});
+        CHECK(Fetch(server.Url(), transport).Get() == outcome);
+    }
+}
+
 TEST_CASE("no more than twenty informational answers come before the final one, on both transports") {
     const Transport transport = EachTransport();
     const auto hints = [](int count) {
@@ -352,6 +380,8 @@ TEST_CASE("bytes beyond an answer's end close the connection, and never answer t
         {"GET", kChunked + "2\r\nok\r\n0\r\n\r\n", "ok"},
         {"GET", "HTTP/1.1 204 No Content\r\n\r\n", ""},
         {"GET", "HTTP/1.1 304 Not Modified\r\n\r\n", "error 7"},
+        {"GET", "HTTP/1.1 204 No Content\r\nContent-Length: 4\r\n\r\n", ""},
+        {"GET", "HTTP/1.1 304 Not Modified\r\nContent-Length: 1234\r\n\r\n", "error 7"},
         {"HEAD", kOk + "Content-Length: 4\r\n\r\n", ""},
     };
     CScriptedServer server;
