@@ -4,20 +4,20 @@
 #include "zyv-lib/net/http/zyv-http-receive.h"
 #include "zyv-lib/net/http/zyv-http-status.h"
 
-bool CZyvWinInetFollowingAnswer::Read() {
+bool CZyvWinInetFollowingAnswer::ReadHead() {
     // WinINet read the first of them.
     for (int interim = 1; ZyvHttpIsInterim(m_response.status); ++interim) {
         if (interim > kZyvMaxInterimAnswers)
             return ZyvNetFail(m_code, m_error, kZyvNetProtocol, kZyvTooManyInterim, kZyvMaxInterimAnswers);
-        if (!ReadHead())
+        if (!ReadOneHead())
             return false;
     }
     if (m_response.status == kZyvStatusSwitchingProtocols)
         m_response.body.length = 0;
-    return ReadBody();
+    return true;
 }
 
-bool CZyvWinInetFollowingAnswer::ReadHead() {
+bool CZyvWinInetFollowingAnswer::ReadOneHead() {
     int64_t& length = m_response.body.length;
     bool bClose; // WinINet's own connection is none of ours
     if (!ZyvHttpReadStatus(m_source, length, m_response.headers, m_response.status, m_response.statusText,
@@ -28,8 +28,11 @@ bool CZyvWinInetFollowingAnswer::ReadHead() {
     return true;
 }
 
-bool CZyvWinInetFollowingAnswer::ReadBody() {
+bool CZyvWinInetFollowingAnswer::ReadBody(CZyvHttpConnection& connection, const CZyvString& path,
+                                          CZyvTime& lastActivity) {
     CZyvHttpBody& body = m_response.body;
+    if (!path.IsEmpty())
+        return connection.ReceiveBodyToFile(m_source, path, m_response, lastActivity, m_code, m_error);
     if (!ZyvHttpReceiveBody(m_source, true, body.length, body.memoryText, m_code, m_error))
         return false;
     body.length = body.memoryText.GetLength();

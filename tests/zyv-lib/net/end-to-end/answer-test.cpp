@@ -275,6 +275,69 @@ TEST_CASE("an answer that ends at its head reads no body, whatever its head anno
     }
 }
 
+TEST_CASE(
+    "after an informational answer a challenge is answered and cookies are stored, or the answer fails") {
+    const Transport transport = EachTransport();
+    const bool bSockets = transport == Transport::kSockets;
+    const std::string hint = "HTTP/1.1 103 Early Hints\r\n\r\n";
+    const auto hinted = [&](Reply reply) {
+        reply.bytes.insert(0, hint);
+        return reply;
+    };
+    const std::string unanswered = ", a challenge that WinINet cannot answer after an informational answer";
+    const std::string unstored = ", with cookies that WinINet cannot store after an informational answer";
+    CScriptedServer server;
+
+    server.Play({hinted(Challenge("Basic realm=\"r\"")), Ok("in")});
+    Fetch challenged(server.Url(), transport);
+    CHECK(challenged.As(L"ann", L"secret").Get() ==
+          (bSockets ? "in" : "error 7: Server says: Unauthorized (code 401)" + unanswered));
+    CHECK(server.Requests().back().Header("Authorization") == (bSockets ? "Basic YW5uOnNlY3JldA==" : ""));
+
+    server.Play({hinted(Redirect(server.Url("/next"), "Set-Cookie: a=1\r\n")), Ok("moved")});
+    Fetch fed(server.Url(), transport);
+    fed.request.useCookies = true;
+    CHECK(fed.Get() == (bSockets ? "moved" : "error 7: Server says: Found (code 302)" + unstored));
+    CHECK(server.Requests().back().Header("Cookie") == (bSockets ? "a=1" : ""));
+
+    if (!bSockets) {
+        server.Play({hinted(Answer("407 Who", "Proxy-Authenticate: Basic realm=\"p\"\r\n"))});
+        CHECK(Fetch(server.Url(), transport).Get() == "error 7: Server says: Who (code 407)" + unanswered);
+        // Cookies that nobody would keep fail nothing.
+        server.Play({hinted(Ok("fed", "Set-Cookie: a=1\r\n"))});
+        CHECK(Fetch(server.Url(), transport).Get() == "fed");
+    }
+}
+
+TEST_CASE("a body after an informational answer goes to its file as it comes, on both transports") {
+    const Transport transport = EachTransport();
+    const std::string hint = "HTTP/1.1 103 Early Hints\r\n\r\n";
+    const std::string downloading = transport == Transport::kSockets ? "Cannot download file: " : "";
+    const std::string body = Noise(0x14000);
+    const CTempFolder folder;
+    const struct {
+        Reply reply;
+        std::string outcome;
+        std::string file;
+    } cases[] = {
+        {{hint + Ok(body).bytes}, "", body},
+        {{hint + kChunked + "5\r\nhello\r\n0\r\n\r\n"}, "", "hello"},
+        // More than memory would take.
+        {{hint + kOk + "Content-Length: 1073741825\r\n\r\nhello", Then::kClose},
+         "error 3: " + downloading + "Premature end of file while reading remote file",
+         "hello"},
+    };
+    CScriptedServer server;
+    for (const auto& [reply, outcome, file] : cases) {
+        server.Play({reply});
+        Fetch fetch(server.Url(), transport);
+        fetch.response.body.filePath = folder.PathOf(L"body").c_str();
+        CHECK(fetch.Get() == outcome);
+        CHECK((folder.Read(L"body") == file));
+        CHECK(fetch.response.body.memoryText.IsEmpty());
+    }
+}
+
 TEST_CASE("no more than twenty informational answers come before the final one, on both transports") {
     const Transport transport = EachTransport();
     const auto hints = [](int count) {
