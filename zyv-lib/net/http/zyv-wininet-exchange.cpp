@@ -193,10 +193,14 @@ bool CZyvWinInetExchange::ReadFollowingAnswer(CZyvWinInetRequest& request) {
     return true;
 }
 
-// Rather than leave a challenge unanswered or cookies unstored, which the caller could not tell.
+// Rather than leave a challenge unanswered or cookies unstored, which the caller could not tell. A 403 that
+// challenges nobody is refused as WinINet refuses one that it saw.
 bool CZyvWinInetExchange::AcceptFollowingAnswer(bool bKeepsCookies) {
     const int status = m_response.status;
-    if (ZyvHttpIsServerChallenge(status) || status == kZyvStatusProxyAuthRequired)
+    const bool bChallenge =
+        status == kZyvStatusUnauthorized || status == kZyvStatusProxyAuthRequired ||
+        (status == kZyvStatusForbidden && !m_response.GetHeader("www-authenticate").IsEmpty());
+    if (bChallenge)
         return ZyvNetFail(m_code, m_error, kZyvNetProtocol, m_answerMessage + kChallengeAfterInterim);
     if (bKeepsCookies && !m_response.GetHeader("set-cookie").IsEmpty())
         return ZyvNetFail(m_code, m_error, kZyvNetProtocol, m_answerMessage + kCookiesAfterInterim);

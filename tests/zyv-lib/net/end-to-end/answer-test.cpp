@@ -306,6 +306,14 @@ TEST_CASE(
         // Cookies that nobody would keep fail nothing.
         server.Play({hinted(Ok("fed", "Set-Cookie: a=1\r\n"))});
         CHECK(Fetch(server.Url(), transport).Get() == "fed");
+        // A refusal that challenges nobody is met as WinINet meets one that it saw: with credentials once.
+        server.Play({hinted(Answer("403 Forbidden"))});
+        CHECK(Fetch(server.Url(), transport).Get() == "error 2: Server says: Forbidden (code 403)");
+        CHECK(server.Requests().size() == 2);
+        server.Play({hinted(Answer("403 Forbidden", "WWW-Authenticate: Basic realm=\"r\"\r\n"))});
+        CHECK(Fetch(server.Url(), transport).Get() ==
+              "error 7: Server says: Forbidden (code 403)" + unanswered);
+        CHECK(server.Requests().size() == 1);
     }
 }
 
