@@ -453,6 +453,8 @@ TEST_CASE("bytes beyond an answer's end close the connection, and never answer t
         {"GET", "HTTP/1.1 304 Not Modified\r\n\r\n", "error 7"},
         {"GET", "HTTP/1.1 204 No Content\r\nContent-Length: 4\r\n\r\n", ""},
         {"GET", "HTTP/1.1 304 Not Modified\r\nContent-Length: 1234\r\n\r\n", "error 7"},
+        {"GET", "HTTP/1.1 304 Not Modified\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nkept\r\n0\r\n\r\n",
+         "error 7"},
         {"HEAD", kOk + "Content-Length: 4\r\n\r\n", ""},
     };
     CScriptedServer server;
