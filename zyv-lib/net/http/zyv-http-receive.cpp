@@ -2,41 +2,21 @@
 
 #include "zyv-lib/net/http/zyv-http-parse.h"
 #include "zyv-lib/net/transport/zyv-received-text.h"
+#include "zyv-lib/net/transport/zyv-text-reader.h"
 
 namespace {
 
 constexpr wchar_t kClosedInChunks[] = L"socket closed while receiving chunked content";
-constexpr int64_t kTailBlockSize = CZyvSocket::kBufferSize;
 
 bool FailTooLong(int64_t length, int& code, CZyvString& error) {
     return ZyvNetFail(code, error, kZyvNetBadInput, L"chunk too long: %lld", length);
 }
 
-// Without its CR and LF. Whatever the result, `line` holds what was read.
-bool ReadLine(CZyvHttpByteSource& source, CZyvStringA& line, bool& bClosed, int& code, CZyvString& error) {
-    line.Truncate(0);
-    for (bool bAfterCr = false;;) {
-        char byte = 0;
-        if (!source.ReadByte(byte, bClosed, code, error))
-            return ZyvFailIn(L"receiving line: ", error);
-        if (bClosed || byte == '\n')
-            return true;
-
-        if (byte == '\r')
-            bAfterCr = true;
-        else if (bAfterCr)
-            return ZyvNetFail(code, error, kZyvNetProtocol, L"No LF after CR at the end of line");
-        else if (line.GetLength() == CZyvSocket::kMaxLineLength)
-            return ZyvNetFail(code, error, kZyvNetProtocol, L"line too long");
-        else
-            line.AppendChar(byte);
-    }
-}
-
 bool ReadChunkLine(CZyvHttpByteSource& source, const wchar_t* closedText, CZyvStringA& line, int& code,
                    CZyvString& error) {
     bool bClosed;
-    return ReadLine(source, line, bClosed, code, error) &&
+    return ZyvReadLine([&source](auto&&... args) { return source.ReadByte(args...); }, line, bClosed, code,
+                       error) &&
            (!bClosed || ZyvNetFail(code, error, kZyvNetConnection, closedText));
 }
 
@@ -70,16 +50,6 @@ bool ReadChunks(CZyvHttpByteSource& source, CZyvStringA& body, int& code, CZyvSt
     return true;
 }
 
-bool ReadTail(CZyvHttpByteSource& source, CZyvStringA& text, int& code, CZyvString& error) {
-    for (bool bClosed = false; !bClosed;) {
-        std::string_view block;
-        if (!source.Read(kTailBlockSize, block, bClosed, code, error) ||
-            !ZyvAppendReceived(text, block, code, error))
-            return ZyvFailIn(L"getting tail: ", error);
-    }
-    return true;
-}
-
 } // namespace
 
 bool ZyvHttpReceiveBody(CZyvHttpByteSource& source, bool bReadToClose, int64_t length, CZyvStringA& body,
@@ -87,7 +57,9 @@ bool ZyvHttpReceiveBody(CZyvHttpByteSource& source, bool bReadToClose, int64_t l
     body.Empty();
     switch (length) {
     case CZyvHttpBody::kChunkedLength: return ReadChunks(source, body, code, error);
-    case CZyvHttpBody::kUnknownLength: return !bReadToClose || ReadTail(source, body, code, error);
+    case CZyvHttpBody::kUnknownLength:
+        return !bReadToClose ||
+               ZyvReadTail([&source](auto&&... args) { return source.Read(args...); }, body, code, error);
     default: return ZyvHttpReadFixedBody(source, length, body, code, error);
     }
 }

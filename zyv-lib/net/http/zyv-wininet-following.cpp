@@ -12,8 +12,6 @@ bool CZyvWinInetFollowingAnswer::ReadHead() {
         if (!ReadOneHead())
             return false;
     }
-    if (m_response.status == kZyvStatusSwitchingProtocols)
-        m_response.body.length = 0;
     return true;
 }
 
