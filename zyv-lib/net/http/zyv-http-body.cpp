@@ -38,9 +38,10 @@ void CZyvHttpBody::SetMemoryText(const CZyvStringA& text) {
 bool CZyvHttpBody::Drain(CZyvSocket& socket, int& code, CZyvString& error) {
     if (length == 0 || complete)
         return true;
+    CZyvSocketByteSource source(socket);
     for (int64_t left = length; left > 0;) {
         const int64_t piece = IsByteCount(left) ? std::min(left, kDrainPieceSize) : left;
-        if (!ZyvHttpReceiveBody(socket, true, piece, memoryText, code, error))
+        if (!ZyvHttpReceiveBody(source, true, piece, memoryText, code, error))
             return false;
         left -= piece;
     }

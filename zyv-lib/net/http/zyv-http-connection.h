@@ -2,6 +2,7 @@
 
 #include "zyv-lib/net/auth/zyv-auth-state.h"
 #include "zyv-lib/net/auth/zyv-http-digest.h"
+#include "zyv-lib/net/http/zyv-http-byte-source.h"
 #include "zyv-lib/net/http/zyv-http-cookies.h"
 #include "zyv-lib/net/http/zyv-http-endpoint.h"
 #include "zyv-lib/net/http/zyv-http-proxy-settings.h"
@@ -63,9 +64,9 @@ public:
     // Adds the bytes written to `total`.
     static bool WriteWinInet(HINTERNET request, const void* bytes, DWORD count, int64_t& total, int& code,
                              CZyvString& error);
-    // Turns the body's announced length into its byte count.
-    bool ReceiveBodyToFile(const CZyvString& path, CZyvHttpResponse& response, CZyvTime& lastActivity,
-                           int& code, CZyvString& error);
+    // From either transport's bytes. Turns the body's announced length into its byte count.
+    bool ReceiveBodyToFile(CZyvHttpByteSource& source, const CZyvString& path, CZyvHttpResponse& response,
+                           CZyvTime& lastActivity, int& code, CZyvString& error);
 
     // Secrets.
 

@@ -1,4 +1,4 @@
-// Receives a body from the connection's socket into a file.
+// Receives a body into a file.
 #include "zyv-lib/net/http/zyv-http-connection.h"
 #include "zyv-lib/net/http/zyv-http-receive.h"
 
@@ -11,10 +11,10 @@ constexpr wchar_t kClosedInChunks[] = L"socket closed while receiving chunked bo
 
 class CDownload {
 public:
-    CDownload(CZyvHttpConnection& connection, bool bReport, CZyvTime& lastActivity, int& code,
-              CZyvString& error)
-        : m_socket(connection.socket), m_callback(connection.callback), m_bReport(bReport),
-          m_lastActivity(lastActivity), m_code(code), m_error(error) {
+    CDownload(CZyvHttpByteSource& source, CZyvProgressCallback* callback, bool bReport,
+              CZyvTime& lastActivity, int& code, CZyvString& error)
+        : m_source(source), m_callback(callback), m_bReport(bReport), m_lastActivity(lastActivity),
+          m_code(code), m_error(error) {
         m_pending.reserve(kBlockSize);
     }
 
@@ -35,11 +35,11 @@ private:
     // Both also stop, with true, when the peer closes in the data.
     bool ReceiveChunks() {
         for (int64_t size = -1; size != 0;) {
-            if (!ZyvHttpReadChunkStart(m_socket, kClosedInChunks, size, m_code, m_error) || !Receive(size))
+            if (!ZyvHttpReadChunkStart(m_source, kClosedInChunks, size, m_code, m_error) || !Receive(size))
                 return false;
             if (m_bClosed)
                 break;
-            if (!ZyvHttpReadChunkEnd(m_socket, kClosedInChunks, m_code, m_error))
+            if (!ZyvHttpReadChunkEnd(m_source, kClosedInChunks, m_code, m_error))
                 return false;
         }
         return true;
@@ -48,7 +48,7 @@ private:
     bool Receive(int64_t count) {
         while (count > 0 && !m_bClosed) {
             std::string_view bytes;
-            if (!m_socket.ReceiveBlock(count, bytes, m_bClosed, m_code, m_error))
+            if (!m_source.Read(count, bytes, m_bClosed, m_code, m_error))
                 return ZyvFailIn(L"Downloading file: ", m_error);
             count -= bytes.size();
             if (!Store(bytes) || !ReportWholeBlocks())
@@ -85,7 +85,7 @@ private:
         return true;
     }
 
-    CZyvSocket& m_socket;
+    CZyvHttpByteSource& m_source;
     CZyvProgressCallback* const m_callback;
     const bool m_bReport;
     CZyvTime& m_lastActivity;
@@ -101,13 +101,14 @@ private:
 
 } // namespace
 
-bool CZyvHttpConnection::ReceiveBodyToFile(const CZyvString& path, CZyvHttpResponse& response,
-                                           CZyvTime& lastActivity, int& code, CZyvString& error) {
+bool CZyvHttpConnection::ReceiveBodyToFile(CZyvHttpByteSource& source, const CZyvString& path,
+                                           CZyvHttpResponse& response, CZyvTime& lastActivity, int& code,
+                                           CZyvString& error) {
     int64_t& length = response.body.length;
     if (callback && callback->divisor != 0 && length != CZyvHttpBody::kChunkedLength)
         callback->divisor = length;
 
-    CDownload download(*this, response.reportProgress, lastActivity, code, error);
+    CDownload download(source, callback, response.reportProgress, lastActivity, code, error);
     if (!download.Run(path, length))
         return false;
     length = download.GetCount();

@@ -178,18 +178,18 @@ CZyvString ZyvHttpBadStatusLine(const CZyvStringA& line) {
     return ZyvFormatted(L"Bad HTTP header Status-Line: '%S'", line.GetString());
 }
 
-bool ZyvHttpReadStatus(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& headers, int& status,
+bool ZyvHttpReadStatus(CZyvHttpByteSource& source, int64_t& length, CZyvHttpHeaderMap& headers, int& status,
                        CZyvStringA& statusText, bool& bClose, int& code, CZyvString& error) {
     status = 0;
     statusText.Empty();
     CZyvStringA line;
-    if (!ZyvHttpReadHeaders(socket, length, headers, line, bClose, code, error))
+    if (!ZyvHttpReadHeaders(source, length, headers, line, bClose, code, error))
         return false;
     return ZyvHttpParseStatusLine(line.View(), status, statusText) ||
            ZyvNetFail(code, error, kZyvNetProtocol, ZyvHttpBadStatusLine(line));
 }
 
-bool ZyvHttpReadHeaders(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& headers,
+bool ZyvHttpReadHeaders(CZyvHttpByteSource& source, int64_t& length, CZyvHttpHeaderMap& headers,
                         CZyvStringA& statusLine, bool& bClose, int& code, CZyvString& error) {
     bClose = false;
     CHeadParser parser(statusLine, headers, length, true, error);
@@ -197,7 +197,7 @@ bool ZyvHttpReadHeaders(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& 
         char byte;
         bool bClosed;
         // A fault of the protocol is no lost connection, and would only come again.
-        if (!socket.ReceiveByte(byte, bClosed, code, error))
+        if (!source.ReadByte(byte, bClosed, code, error))
             return ZyvNetFail(code, error, bFirstByte && code != kZyvNetProtocol ? kZyvNetClosedEarly : code,
                               L"receiving HTTP header: " + error);
         if (bClosed)
@@ -221,16 +221,6 @@ bool ZyvHttpParseRawHeaders(const CZyvStringA& text, CZyvStringA& statusLine, CZ
         }
     }
     return true;
-}
-
-bool ZyvHttpParseHead(const CZyvStringA& text, CZyvStringA& statusLine, CZyvHttpHeaderMap& headers,
-                      int64_t& length, CZyvString& error) {
-    CHeadParser parser(statusLine, headers, length, true, error);
-    for (int i = 0; i < text.GetLength() && !parser.IsDone(); ++i) {
-        if (!parser.Put(text[i]))
-            return false;
-    }
-    return parser.IsDone() || ZyvFail(error, kZyvHeadCutShort);
 }
 
 void ZyvHttpAddHeader(const CZyvStringA& name, const CZyvStringA& value, CZyvHttpHeaderMap& headers) {

@@ -4,6 +4,7 @@
 // govern the transfer (Content-Length, Transfer-Encoding, Connection, Proxy-Connection) never enter the map.
 #pragma once
 
+#include "zyv-lib/net/http/zyv-http-byte-source.h"
 #include "zyv-lib/net/http/zyv-http-response.h"
 
 inline constexpr wchar_t kZyvBadContentLength[] = L"Bad Content-Length HTTP header: ";
@@ -21,19 +22,16 @@ inline constexpr int kZyvMaxInterimAnswers = 20;
 inline constexpr wchar_t kZyvTooManyInterim[] = L"More than %d informational answers before the final one";
 
 // bClose tells that the peer will close after this answer.
-bool ZyvHttpReadStatus(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& headers, int& status,
+bool ZyvHttpReadStatus(CZyvHttpByteSource& source, int64_t& length, CZyvHttpHeaderMap& headers, int& status,
                        CZyvStringA& statusText, bool& bClose, int& code, CZyvString& error);
 // The same, with the status line left unread.
-bool ZyvHttpReadHeaders(CZyvSocket& socket, int64_t& length, CZyvHttpHeaderMap& headers,
+bool ZyvHttpReadHeaders(CZyvHttpByteSource& source, int64_t& length, CZyvHttpHeaderMap& headers,
                         CZyvStringA& statusLine, bool& bClose, int& code, CZyvString& error);
 // For the text that WinINet gives, which has dealt with a chunked transfer coding; other codings are refused
 // as on the socket. A fault keeps the headers before it. bFatal tells a fault that leaves the body's framing
 // in doubt or passes a bound of the head: WinINet has read on regardless, and the answer must not be used.
 bool ZyvHttpParseRawHeaders(const CZyvStringA& text, CZyvStringA& statusLine, CZyvHttpHeaderMap& headers,
                             int64_t& length, bool& bFatal, CZyvString& error);
-// A whole head that WinINet did not read for us, by the rules of the socket, up to its empty line.
-bool ZyvHttpParseHead(const CZyvStringA& text, CZyvStringA& statusLine, CZyvHttpHeaderMap& headers,
-                      int64_t& length, CZyvString& error);
 // As in "HTTP/1.1 200 OK". False for anything else.
 bool ZyvHttpParseStatusLine(std::string_view line, int& status, CZyvStringA& statusText);
 // The text of a status line that ZyvHttpParseStatusLine refused.

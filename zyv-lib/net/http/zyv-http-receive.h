@@ -1,23 +1,24 @@
-// Receives a body from a socket into memory, where it must stay below kZyvMemoryBodyLimit.
+// Receives a body over either transport's byte source: into memory, where it stays below
+// kZyvMemoryBodyLimit, or (with CZyvHttpConnection::ReceiveBodyToFile) into a file.
+//
+// Memory grows with the bytes that have come, never with what a peer announces.
 #pragma once
 
-#include "zyv-lib/net/transport/zyv-socket.h"
+#include "zyv-lib/net/http/zyv-http-byte-source.h"
 
 // `length` is a byte count or one of CZyvHttpBody's reserved values. Without bReadToClose, a body of unknown
 // length is not read at all.
-bool ZyvHttpReceiveBody(CZyvSocket& socket, bool bReadToClose, int64_t length, CZyvStringA& body, int& code,
-                        CZyvString& error);
+bool ZyvHttpReceiveBody(CZyvHttpByteSource& source, bool bReadToClose, int64_t length, CZyvStringA& body,
+                        int& code, CZyvString& error);
 
 // Replaces the text by exactly that many bytes.
-bool ZyvHttpReadFixedBody(CZyvSocket& socket, int64_t length, CZyvStringA& text, int& code,
+bool ZyvHttpReadFixedBody(CZyvHttpByteSource& source, int64_t length, CZyvStringA& text, int& code,
                           CZyvString& error);
-// The last chunk is the empty one. Trailers are refused.
-bool ZyvHttpReadChunk(CZyvSocket& socket, CZyvStringA& data, int& code, CZyvString& error);
 
 // The lines before and behind a chunk's data. `closedText` is the error when the peer closes instead.
-bool ZyvHttpReadChunkStart(CZyvSocket& socket, const wchar_t* closedText, int64_t& size, int& code,
+bool ZyvHttpReadChunkStart(CZyvHttpByteSource& source, const wchar_t* closedText, int64_t& size, int& code,
                            CZyvString& error);
-bool ZyvHttpReadChunkEnd(CZyvSocket& socket, const wchar_t* closedText, int& code, CZyvString& error);
+bool ZyvHttpReadChunkEnd(CZyvHttpByteSource& source, const wchar_t* closedText, int& code, CZyvString& error);
 
 // For a body that ends before its announced length, in memory and in a file.
 inline constexpr wchar_t kZyvBodyCutShort[] = L"socket closed while receiving message body";

@@ -157,12 +157,13 @@ auto CZyvSocketExchange::ReceiveFinalHead() -> Interruption {
 bool CZyvSocketExchange::ReceiveHead() {
     int64_t& length = m_response.body.length;
     bool bClose;
-    if (!ZyvHttpReadStatus(m_socket, length, m_response.headers, m_response.status, m_response.statusText,
+    CZyvSocketByteSource source(m_socket);
+    if (!ZyvHttpReadStatus(source, length, m_response.headers, m_response.status, m_response.statusText,
                            bClose, m_code, m_error))
         return false;
     TakeServerIdentity(m_response);
 
-    if (length == CZyvHttpBody::kUnknownLength && ZyvHttpHasNoBody(m_response.status))
+    if (ZyvHttpHasNoBody(m_response.status) || (IsTunnelRequest() && ZyvHttpIsSuccess(m_response.status)))
         length = 0;
     if (bClose || (length == CZyvHttpBody::kUnknownLength && m_bReadToClose))
         m_connection.closeAfterAnswer = true;
@@ -177,13 +178,14 @@ auto CZyvSocketExchange::ReceiveBody() -> Interruption {
     if (!ChooseBodyFile(path))
         return RetryOrFail(false, 0, L"");
 
+    CZyvSocketByteSource source(m_socket);
     if (path.IsEmpty()) {
-        if (!ZyvHttpReceiveBody(m_socket, m_bReadToClose, body.length, body.memoryText, m_code, m_error)) {
+        if (!ZyvHttpReceiveBody(source, m_bReadToClose, body.length, body.memoryText, m_code, m_error)) {
             m_response.headers.RemoveAll();
             return RetryOrFail(false, 0, L"Receiving body: ");
         }
         body.length = body.memoryText.GetLength();
-    } else if (!m_connection.ReceiveBodyToFile(path, m_response, m_lastActivity, m_code, m_error)) {
+    } else if (!m_connection.ReceiveBodyToFile(source, path, m_response, m_lastActivity, m_code, m_error)) {
         m_response.headers.RemoveAll();
         return RetryOrFail(IsTransferError(), kDownloadRetryBound, L"Cannot download file: ");
     }

@@ -35,6 +35,8 @@ constexpr bool ZyvHttpIsServerChallenge(int status) {
     return status == kZyvStatusUnauthorized || status == kZyvStatusForbidden;
 }
 
+// These answers end at their head, whatever their Content-Length or Transfer-Encoding says: a 304 may well
+// give the length of the answer it stands for. So does a tunnel's opening.
 constexpr bool ZyvHttpHasNoBody(int status) {
     return status == kZyvStatusNone || (status >= kZyvStatusContinue && status < kZyvStatusOk) ||
            status == kZyvStatusNoContent || status == kZyvStatusNotModified;

@@ -6,12 +6,16 @@
 #include "zyv-lib/net/http/zyv-wininet-following.h"
 #include "zyv-lib/net/http/zyv-wininet-request.h"
 #include "zyv-lib/net/url/zyv-url-escape.h"
-#include "zyv-lib/portable/io/zyv-file.h"
 #include "zyv-lib/portable/text/zyv-string-util.h"
 
 #include <vector>
 
 namespace {
+
+constexpr wchar_t kChallengeAfterInterim[] =
+    L", a challenge that WinINet cannot answer after an informational answer";
+constexpr wchar_t kCookiesAfterInterim[] =
+    L", with cookies that WinINet cannot store after an informational answer";
 
 // WinINet leaves out a status line that it cannot read, and keeps the version and the text after the code.
 // Empty when no answer came.
@@ -60,7 +64,7 @@ auto CZyvWinInetExchange::Attempt() -> Outcome {
     const bool bFollowing =
         ZyvHttpIsInterim(m_response.status) && sendError == ERROR_SUCCESS && m_method != "HEAD";
     const bool bRead =
-        bHeadSound && (bFollowing ? ReadFollowingAnswer(request.GetHandle()) : ReadBody(request.GetHandle()));
+        bHeadSound && (bFollowing ? ReadFollowingAnswer(request) : ReadBody(request.GetHandle()));
     // After a failed send there may be nothing to read, and the send's error says more.
     if (sendError != ERROR_SUCCESS && bHeadSound)
         return ActOnFailedSend(request, sendError);
@@ -112,7 +116,7 @@ bool CZyvWinInetExchange::ReadHead(HINTERNET request) {
         return false;
     if (HasHeader(request, HTTP_QUERY_TRANSFER_ENCODING))
         length = CZyvHttpBody::kUnknownLength;
-    if (length == CZyvHttpBody::kUnknownLength && ZyvHttpHasNoBody(status))
+    if (ZyvHttpHasNoBody(status))
         length = 0;
     return true;
 }
@@ -172,26 +176,35 @@ bool CZyvWinInetExchange::ReadBody(HINTERNET request) {
     return true;
 }
 
-bool CZyvWinInetExchange::ReadFollowingAnswer(HINTERNET request) {
-    if (!CZyvWinInetFollowingAnswer(request, m_response, m_code, m_error).Read())
+bool CZyvWinInetExchange::ReadFollowingAnswer(CZyvWinInetRequest& request) {
+    CZyvWinInetFollowingAnswer answer(request.GetHandle(), m_response, m_code, m_error);
+    if (!answer.ReadHead())
         return false;
     m_bAnswerFollowed = true;
     const CZyvStringA& text = m_response.statusText;
     m_answerMessage = ZyvFormatted(L"Server says: %S (code %d)", text.GetString(), m_response.status);
-    CZyvHttpBody& body = m_response.body;
-    body.complete = true;
+    if (!AcceptFollowingAnswer(request.KeepsCookies()))
+        return false;
 
     CZyvString path;
-    if (!ChooseBodyFile(path))
+    if (!ChooseBodyFile(path) || !answer.ReadBody(m_connection, path, m_lastActivity))
         return false;
-    if (path.IsEmpty())
-        return true;
-    CZyvFileHandle file;
-    if (!ZyvOpenFileForWrite(path, file, false, m_code, m_error) ||
-        !file.Write(body.memoryText.GetString(), body.memoryText.GetLength(), m_code, m_error))
-        return false;
-    body.memoryText.Empty();
-    return file.CloseChecked(m_code, m_error);
+    m_response.body.complete = true;
+    return true;
+}
+
+// Rather than leave a challenge unanswered or cookies unstored, which the caller could not tell. A 403 that
+// challenges nobody is refused as WinINet refuses one that it saw.
+bool CZyvWinInetExchange::AcceptFollowingAnswer(bool bKeepsCookies) {
+    const int status = m_response.status;
+    const bool bChallenge =
+        status == kZyvStatusUnauthorized || status == kZyvStatusProxyAuthRequired ||
+        (status == kZyvStatusForbidden && !m_response.GetHeader("www-authenticate").IsEmpty());
+    if (bChallenge)
+        return ZyvNetFail(m_code, m_error, kZyvNetProtocol, m_answerMessage + kChallengeAfterInterim);
+    if (bKeepsCookies && !m_response.GetHeader("set-cookie").IsEmpty())
+        return ZyvNetFail(m_code, m_error, kZyvNetProtocol, m_answerMessage + kCookiesAfterInterim);
+    return true;
 }
 
 // Deciding.

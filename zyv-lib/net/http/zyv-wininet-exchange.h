@@ -21,7 +21,9 @@ private:
     bool ReadHead(HINTERNET request);
     bool ReadRawHead(HINTERNET request);
     bool ReadBody(HINTERNET request);
-    bool ReadFollowingAnswer(HINTERNET request);
+    bool ReadFollowingAnswer(CZyvWinInetRequest& request);
+    // Fails for what WinINet would have to do with an answer that it never saw.
+    bool AcceptFollowingAnswer(bool bKeepsCookies);
     bool QueryLocation(HINTERNET request, CZyvString& location, CZyvString& fault) const;
 
     Outcome ActOnAnswer(CZyvWinInetRequest& request);

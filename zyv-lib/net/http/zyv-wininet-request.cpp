@@ -23,10 +23,14 @@ void CloseCertificateStore(HCERTSTORE store) {
 
 } // namespace
 
+bool CZyvWinInetRequest::KeepsCookies() const {
+    // WinINet keeps each site's cookies apart by itself, but would send them on from https to http.
+    return m_connection.cookies.enabled && !m_connection.leftTls;
+}
+
 bool CZyvWinInetRequest::Open(const CZyvStringA& method, const CZyvStringA& target) {
     DWORD flags = kRequestFlags;
-    // WinINet keeps each site's cookies apart by itself, but would send them on from https to http.
-    if (!m_connection.cookies.enabled || m_connection.leftTls)
+    if (!KeepsCookies())
         flags |= INTERNET_FLAG_NO_COOKIES;
     if (m_connection.origin.https)
         flags |= INTERNET_FLAG_SECURE;

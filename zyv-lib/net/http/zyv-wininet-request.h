@@ -15,6 +15,8 @@ public:
     // Must come before the connection's handles close: those take this one along, and its value is reused.
     void Close() { m_handle.Close(); }
     HINTERNET GetHandle() const { return m_handle.Get(); }
+    // Whether WinINet stores the cookies of the answers, and sends them.
+    bool KeepsCookies() const;
 
     // These are also true when WinINet refused to send or finish the request, since there may be an answer
     // all the same. GetSendError then tells why, and the error text says it in words.

@@ -1,6 +1,6 @@
 // A socket's traffic, and its two buffers.
-#include "zyv-lib/net/transport/zyv-received-text.h"
 #include "zyv-lib/net/transport/zyv-socket.h"
+#include "zyv-lib/net/transport/zyv-text-reader.h"
 #include "zyv-lib/net/zyv-progress.h"
 
 #include <algorithm>
@@ -52,33 +52,11 @@ bool CZyvSocket::ReceiveByte(char& byte, bool& bClosed, int& code, CZyvString& e
 }
 
 bool CZyvSocket::ReadLine(CZyvStringA& line, bool& bClosed, int& code, CZyvString& error) {
-    line.Truncate(0);
-    for (bool bAfterCr = false;;) {
-        char byte = 0;
-        if (!ReceiveByte(byte, bClosed, code, error))
-            return ZyvFailIn(L"receiving line: ", error);
-        if (bClosed || byte == '\n')
-            return true;
-
-        if (byte == '\r')
-            bAfterCr = true;
-        else if (bAfterCr)
-            return ZyvNetFail(code, error, kZyvNetProtocol, L"No LF after CR at the end of line");
-        else if (line.GetLength() == kMaxLineLength)
-            return ZyvNetFail(code, error, kZyvNetProtocol, L"line too long");
-        else
-            line.AppendChar(byte);
-    }
+    return ZyvReadLine([this](auto&&... args) { return ReceiveByte(args...); }, line, bClosed, code, error);
 }
 
 bool CZyvSocket::ReadTail(CZyvStringA& text, int& code, CZyvString& error) {
-    for (bool bClosed = false; !bClosed;) {
-        std::string_view block;
-        if (!ReceiveBlock(kBufferSize, block, bClosed, code, error) ||
-            !ZyvAppendReceived(text, block, code, error))
-            return ZyvFailIn(L"getting tail: ", error);
-    }
-    return true;
+    return ZyvReadTail([this](auto&&... args) { return ReceiveBlock(args...); }, text, code, error);
 }
 
 bool CZyvSocket::Send(const void* bytes, int count, int& code, CZyvString& error) {

@@ -247,6 +247,105 @@ TEST_CASE("an answer that only tells of progress is passed over, on both transpo
           (transport == Transport::kSockets ? "" : "error 7: Server says: Early Hints (code 103)"));
 }
 
+TEST_CASE("an answer that ends at its head reads no body, whatever its head announces, on both transports") {
+    const Transport transport = EachTransport();
+    const bool bSockets = transport == Transport::kSockets;
+    const std::string hint = "HTTP/1.1 103 Early Hints\r\n\r\n";
+    const std::string noContent = "HTTP/1.1 204 No Content\r\n";
+    const std::string notModified = "HTTP/1.1 304 Not Modified\r\n";
+    const std::string refused = bSockets ? "error 7: Server says: Not Modified (status code 304)"
+                                         : "error 7: Server says: Not Modified (code 304)";
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {noContent + "Content-Length: 4\r\n\r\n", ""},
+        {noContent + "Transfer-Encoding: chunked\r\n\r\n", ""},
+        {notModified + "Content-Length: 1234\r\n\r\n", refused},
+        {hint + noContent + "Content-Length: 4\r\n\r\n", ""},
+        {hint + notModified + "Transfer-Encoding: chunked\r\n\r\n", refused},
+    };
+    // WinINet takes the hint for the final answer, and its length for that of the body.
+    if (bSockets)
+        cases.push_back({"HTTP/1.1 103 Early Hints\r\nContent-Length: 4\r\n\r\n" + Ok("ok").bytes, "ok"});
+    CScriptedServer server;
+    for (const auto& [answer, outcome] : cases) {
+        CAPTURE(answer);
+        // The server keeps the connection, and sends no more: a client that waited for a body would wait
+        // until its time-out.
+        server.Play({{answer}});
+        CHECK(Fetch(server.Url(), transport).Get() == outcome);
+    }
+}
+
+TEST_CASE(
+    "after an informational answer a challenge is answered and cookies are stored, or the answer fails") {
+    const Transport transport = EachTransport();
+    const bool bSockets = transport == Transport::kSockets;
+    const std::string hint = "HTTP/1.1 103 Early Hints\r\n\r\n";
+    const auto hinted = [&](Reply reply) {
+        reply.bytes.insert(0, hint);
+        return reply;
+    };
+    const std::string unanswered = ", a challenge that WinINet cannot answer after an informational answer";
+    const std::string unstored = ", with cookies that WinINet cannot store after an informational answer";
+    CScriptedServer server;
+
+    server.Play({hinted(Challenge("Basic realm=\"r\"")), Ok("in")});
+    Fetch challenged(server.Url(), transport);
+    CHECK(challenged.As(L"ann", L"secret").Get() ==
+          (bSockets ? "in" : "error 7: Server says: Unauthorized (code 401)" + unanswered));
+    CHECK(server.Requests().back().Header("Authorization") == (bSockets ? "Basic YW5uOnNlY3JldA==" : ""));
+
+    server.Play({hinted(Redirect(server.Url("/next"), "Set-Cookie: a=1\r\n")), Ok("moved")});
+    Fetch fed(server.Url(), transport);
+    fed.request.useCookies = true;
+    CHECK(fed.Get() == (bSockets ? "moved" : "error 7: Server says: Found (code 302)" + unstored));
+    CHECK(server.Requests().back().Header("Cookie") == (bSockets ? "a=1" : ""));
+
+    if (!bSockets) {
+        server.Play({hinted(Answer("407 Who", "Proxy-Authenticate: Basic realm=\"p\"\r\n"))});
+        CHECK(Fetch(server.Url(), transport).Get() == "error 7: Server says: Who (code 407)" + unanswered);
+        // Cookies that nobody would keep fail nothing.
+        server.Play({hinted(Ok("fed", "Set-Cookie: a=1\r\n"))});
+        CHECK(Fetch(server.Url(), transport).Get() == "fed");
+        // A refusal that challenges nobody is met as WinINet meets one that it saw: with credentials once.
+        server.Play({hinted(Answer("403 Forbidden"))});
+        CHECK(Fetch(server.Url(), transport).Get() == "error 2: Server says: Forbidden (code 403)");
+        CHECK(server.Requests().size() == 2);
+        server.Play({hinted(Answer("403 Forbidden", "WWW-Authenticate: Basic realm=\"r\"\r\n"))});
+        CHECK(Fetch(server.Url(), transport).Get() ==
+              "error 7: Server says: Forbidden (code 403)" + unanswered);
+        CHECK(server.Requests().size() == 1);
+    }
+}
+
+TEST_CASE("a body after an informational answer goes to its file as it comes, on both transports") {
+    const Transport transport = EachTransport();
+    const std::string hint = "HTTP/1.1 103 Early Hints\r\n\r\n";
+    const std::string downloading = transport == Transport::kSockets ? "Cannot download file: " : "";
+    const std::string body = Noise(0x14000);
+    const CTempFolder folder;
+    const struct {
+        Reply reply;
+        std::string outcome;
+        std::string file;
+    } cases[] = {
+        {{hint + Ok(body).bytes}, "", body},
+        {{hint + kChunked + "5\r\nhello\r\n0\r\n\r\n"}, "", "hello"},
+        // More than memory would take.
+        {{hint + kOk + "Content-Length: 1073741825\r\n\r\nhello", Then::kClose},
+         "error 3: " + downloading + "Premature end of file while reading remote file",
+         "hello"},
+    };
+    CScriptedServer server;
+    for (const auto& [reply, outcome, file] : cases) {
+        server.Play({reply});
+        Fetch fetch(server.Url(), transport);
+        fetch.response.body.filePath = folder.PathOf(L"body").c_str();
+        CHECK(fetch.Get() == outcome);
+        CHECK((folder.Read(L"body") == file));
+        CHECK(fetch.response.body.memoryText.IsEmpty());
+    }
+}
+
 TEST_CASE("no more than twenty informational answers come before the final one, on both transports") {
     const Transport transport = EachTransport();
     const auto hints = [](int count) {
@@ -352,6 +451,10 @@ TEST_CASE("bytes beyond an answer's end close the connection, and never answer t
         {"GET", kChunked + "2\r\nok\r\n0\r\n\r\n", "ok"},
         {"GET", "HTTP/1.1 204 No Content\r\n\r\n", ""},
         {"GET", "HTTP/1.1 304 Not Modified\r\n\r\n", "error 7"},
+        {"GET", "HTTP/1.1 204 No Content\r\nContent-Length: 4\r\n\r\n", ""},
+        {"GET", "HTTP/1.1 304 Not Modified\r\nContent-Length: 1234\r\n\r\n", "error 7"},
+        {"GET", "HTTP/1.1 304 Not Modified\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nkept\r\n0\r\n\r\n",
+         "error 7"},
         {"HEAD", kOk + "Content-Length: 4\r\n\r\n", ""},
     };
     CScriptedServer server;
@@ -395,6 +498,55 @@ TEST_CASE("a body without end fails when memory runs out") {
         const CScarceMemory scarce;
         CHECK(fetch.Get().substr(0, 200) == StartsWith{"error 5: "});
         CHECK_FALSE(fetch.response.body.complete);
+    }
+}
+
+TEST_CASE("memory is taken for the bytes of a body that came, not for those announced, on both transports") {
+    const Transport transport = EachTransport();
+    // Over WinINet our own reader reads only what follows an informational answer.
+    const std::string hint = transport == Transport::kSockets ? "" : "HTTP/1.1 103 Early Hints\r\n\r\n";
+    const std::string receiving = transport == Transport::kSockets ? "Receiving body: " : "";
+    const std::string cutShort = "error 3: " + receiving + "socket closed while receiving message body";
+    const std::string tooLong = "error 5: " + receiving + "chunk too long: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {kChunked + "fffffff\r\nhello", cutShort},
+        {kChunked + "5\r\nhello\r\n1fffffff\r\nhello", cutShort},
+        {kChunked + "3fffffff\r\nhello", cutShort},
+        {kChunked + "40000000\r\nhello", tooLong + "1073741824"},
+        {kChunked + "40000001\r\nhello", tooLong + "1073741825"},
+        // One byte below the size that goes to a file.
+        {kOk + "Content-Length: 33554431\r\n\r\nhello", cutShort},
+    };
+    CScriptedServer server;
+    for (const auto& [answer, outcome] : cases) {
+        CAPTURE(answer);
+        server.Play({{hint + answer, Then::kClose}});
+        Fetch fetch(server.Url(), transport);
+        const CScarceMemory scarce;
+        CHECK(fetch.Get() == outcome);
+    }
+}
+
+TEST_CASE("a body in memory stays whole while it grows past its steps, on both transports") {
+    const Transport transport = EachTransport();
+    const std::string hint = transport == Transport::kSockets ? "" : "HTTP/1.1 103 Early Hints\r\n\r\n";
+    const std::string body = Noise(0x31000);
+    // Chunks that end just before, at and just after the blocks in which the bytes arrive.
+    const auto hex = [](size_t size) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(size));
+        return std::string(text);
+    };
+    std::string chunks;
+    for (size_t start = 0, size = 0x7fff; start < body.size(); start += size, size += 1) {
+        size = std::min(size, body.size() - start);
+        chunks += hex(size) + "\r\n" + body.substr(start, size) + "\r\n";
+    }
+    CScriptedServer server;
+    for (const std::string& answer :
+         {kChunked + chunks + "0\r\n\r\n", kOk + "Content-Length: 200704\r\n\r\n" + body}) {
+        server.Play({{hint + answer, Then::kClose}});
+        CHECK((Fetch(server.Url(), transport).Get() == body));
     }
 }
 

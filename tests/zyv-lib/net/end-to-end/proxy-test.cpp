@@ -90,6 +90,32 @@ TEST_CASE_FIXTURE(BehindProxy, "an https request is tunnelled, even if its recor
     CHECK(proxy.Requests().back().tlsVersion == "TLSv1.3");
 }
 
+TEST_CASE_FIXTURE(BehindProxy, "a tunnel opens at the end of the proxy's head, whatever it announces") {
+    for (const char* framing : {"Content-Length: 5\r\n", "Transfer-Encoding: chunked\r\n"}) {
+        CAPTURE(framing);
+        // The origin cannot be reached directly: only the tunnel leads to it.
+        proxy.Play(
+            {{"HTTP/1.1 200 Connection established\r\n" + std::string(framing) + "\r\n", Then::kStartTls},
+             Ok("through")});
+        CHECK(Fetch("https://" + origin).Get() == "through");
+        const auto requests = proxy.Requests();
+        REQUIRE(requests.size() == 2);
+        CHECK(requests.at(1).connection == requests.at(0).connection);
+        CHECK(requests.at(1).tlsVersion == "TLSv1.3");
+    }
+}
+
+TEST_CASE_FIXTURE(BehindProxy, "a refusal to open a tunnel has its body read, and keeps the connection") {
+    proxy.Play(
+        {Answer("407 Who", "Proxy-Authenticate: Basic realm=\"p\"\r\n", "denied"), Tunnel(), Ok("through")});
+    const ProxyCredentials credentials("bob", "gate");
+    CHECK(Fetch("https://" + origin).Get() == "through");
+    const auto requests = proxy.Requests();
+    REQUIRE(requests.size() == 3);
+    CHECK(requests.at(1).Header("Proxy-Authorization") == "Basic Ym9iOmdhdGU=");
+    CHECK(requests.at(1).connection == requests.at(0).connection);
+}
+
 TEST_CASE_FIXTURE(BehindProxy, "a tunnel that is reopened after a redirect from http has TLS again") {
     proxy.Play({Redirect("https://" + origin + "/safe"), Tunnel(), HangUp(), Tunnel(), Ok()});
     CHECK(Fetch("http://" + origin).Get() == "ok");
