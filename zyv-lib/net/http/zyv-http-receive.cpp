@@ -37,14 +37,20 @@ bool AppendExactly(CZyvHttpByteSource& source, int64_t count, CZyvStringA& text,
     return true;
 }
 
+// Appends the data of the next chunk; a size of 0 was the last chunk's.
+bool AppendChunk(CZyvHttpByteSource& source, CZyvStringA& text, int64_t& size, int& code, CZyvString& error) {
+    if (!ZyvHttpReadChunkStart(source, kClosedInChunks, size, code, error))
+        return false;
+    if (size >= kZyvMemoryBodyLimit)
+        return FailTooLong(size, code, error);
+    return AppendExactly(source, size, text, code, error) &&
+           ZyvHttpReadChunkEnd(source, kClosedInChunks, code, error);
+}
+
+// Each chunk straight onto the body, so that a large one is never held twice.
 bool ReadChunks(CZyvHttpByteSource& source, CZyvStringA& body, int& code, CZyvString& error) {
     for (int64_t size = -1; size != 0;) {
-        if (!ZyvHttpReadChunkStart(source, kClosedInChunks, size, code, error))
-            return false;
-        if (size >= kZyvMemoryBodyLimit)
-            return FailTooLong(size, code, error);
-        if (!AppendExactly(source, size, body, code, error) ||
-            !ZyvHttpReadChunkEnd(source, kClosedInChunks, code, error))
+        if (!AppendChunk(source, body, size, code, error))
             return false;
     }
     return true;
@@ -70,6 +76,12 @@ bool ZyvHttpReadFixedBody(CZyvHttpByteSource& source, int64_t length, CZyvString
         return FailTooLong(length, code, error);
     text.Empty();
     return AppendExactly(source, length, text, code, error);
+}
+
+bool ZyvHttpReadChunk(CZyvHttpByteSource& source, CZyvStringA& data, int& code, CZyvString& error) {
+    data.Empty();
+    int64_t size = 0;
+    return AppendChunk(source, data, size, code, error);
 }
 
 bool ZyvHttpReadChunkStart(CZyvHttpByteSource& source, const wchar_t* closedText, int64_t& size, int& code,

@@ -15,6 +15,9 @@ bool ZyvHttpReceiveBody(CZyvHttpByteSource& source, bool bReadToClose, int64_t l
 bool ZyvHttpReadFixedBody(CZyvHttpByteSource& source, int64_t length, CZyvStringA& text, int& code,
                           CZyvString& error);
 
+// Replaces the data by the next chunk's; empty for the last chunk, whose closing line ends the body.
+bool ZyvHttpReadChunk(CZyvHttpByteSource& source, CZyvStringA& data, int& code, CZyvString& error);
+
 // The lines before and behind a chunk's data. `closedText` is the error when the peer closes instead.
 bool ZyvHttpReadChunkStart(CZyvHttpByteSource& source, const wchar_t* closedText, int64_t& size, int& code,
                            CZyvString& error);
