@@ -1,0 +1,120 @@
+#include "error-report/KvReportThread.h"
+#include "error-report/KvReportTurn.h"
+#include "tests/support/loader-lock.h"
+#include "zyv-lib/windows/ZyvHolders.h"
+
+#include <doctest/doctest.h>
+
+namespace {
+
+constexpr DWORD kMinute = 60 * 1000;
+
+// Waits for a thread, and gives its exit code.
+DWORD Join(const CZyvHandle& thread) {
+    REQUIRE(WaitForSingleObject(thread.Get(), INFINITE) == WAIT_OBJECT_0);
+    DWORD code = STILL_ACTIVE;
+    REQUIRE(GetExitCodeThread(thread.Get(), &code));
+    return code;
+}
+
+DWORD Join(LPTHREAD_START_ROUTINE routine) {
+    return Join(CZyvHandle(CreateThread(nullptr, 0, routine, nullptr, 0, nullptr)));
+}
+
+} // namespace
+
+TEST_CASE("a waiter waits ten seconds from the holder's last step, and while its user thinks, ten minutes") {
+    constexpr struct {
+        DWORD now, begun, lastStep, askedAt, left;
+    } cases[] = {
+        {1000, 1000, 1000, 0, 10000},
+        {4000, 1000, 500, 0, 7000},  // from its own start
+        {6000, 1000, 5000, 0, 9000}, // from the holder's step
+        {11000, 1000, 0, 0, 0},
+        {30000, 1000, 0, 0, 0},
+        {0x800, 0xFFFFF000, 0xFFFFE000, 0, 3856}, // 6144 ms across the wrap
+        // The user's time counts as a step that goes on, up to ten minutes from the question.
+        {27000, 0, 1000, 2001, 10000},
+        {1001 + 10 * kMinute + 3000, 0, 500, 1001, 7000},
+        {1001 + 10 * kMinute + 10000, 0, 500, 1001, 0},
+        {0x1000, 0, 0, 0xFFFFF001, 10000}, // asked before the wrap
+    };
+    for (const auto& [now, begun, lastStep, askedAt, left] : cases) {
+        CAPTURE(now);
+        CAPTURE(askedAt);
+        CHECK(KvGetTurnWaitLeft(now, begun, lastStep, askedAt) == left);
+    }
+}
+
+TEST_CASE("a turn whose holder ended is taken with a count of its own, whatever the ended holder left") {
+    constexpr struct {
+        KvTurnHolding kept;
+        bool bAbandoned;
+        KvTurnHolding taken;
+    } cases[] = {
+        {{0, 0}, false, {1, 0}},
+        {{2, 777}, false, {3, 777}}, // taken again while its user thinks
+        {{2, 777}, true, {1, 0}},
+        {{0, 0}, true, {1, 0}},
+    };
+    for (const auto& [kept, bAbandoned, taken] : cases) {
+        CAPTURE(kept.depth);
+        CAPTURE(bAbandoned);
+        CHECK(KvGetHoldingOnTaking(kept, bAbandoned) == taken);
+    }
+}
+
+TEST_CASE("a thread with the id of a report thread that ended holding the turn has its faults reported") {
+    // The report's thread ends in the middle of the report, as when a hook of the host's ends it.
+    static DWORD s_endedThread;
+    KvReportOnOwnThread(nullptr, [](EXCEPTION_POINTERS*, DWORD) {
+        s_endedThread = GetCurrentThreadId();
+        ExitThread(0);
+    });
+    REQUIRE(s_endedThread != 0);
+
+    // The system gives that id to a new thread sooner or later. That one takes and gives back the turn, as
+    // an assertion's report does, and then faults.
+    constexpr int kThreadsToTry = 5000;
+    constexpr DWORD kNotTheOne = 2, kTurnRefused = 3, kUnreported = 4, kReported = 5;
+    DWORD result = kNotTheOne;
+    for (int tried = 0; tried < kThreadsToTry && result == kNotTheOne; ++tried) {
+        result = Join([](void*) WINAPI -> DWORD {
+            if (GetCurrentThreadId() != s_endedThread)
+                return kNotTheOne;
+            if (!CKvReportTurn().IsHeld())
+                return kTurnRefused;
+            static bool s_bReported;
+            KvReportOnOwnThread(nullptr, [](EXCEPTION_POINTERS*, DWORD) { s_bReported = true; });
+            return s_bReported ? kReported : kUnreported;
+        });
+    }
+    CHECK(result == kReported);
+}
+
+TEST_CASE("a failure under the loader's lock goes on at once while another report waits for its user") {
+    static CZyvHandle s_asked(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    static CZyvHandle s_answered(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    // Far less than the user's ten minutes.
+    constexpr DWORD kUserGivesUpMilliseconds = kMinute;
+    const CZyvHandle holder(CreateThread(
+        nullptr, 0,
+        [](void*) WINAPI -> DWORD {
+            const CKvReportTurn turn;
+            const CKvWaitForUser user;
+            SetEvent(s_asked.Get());
+            return WaitForSingleObject(s_answered.Get(), kUserGivesUpMilliseconds);
+        },
+        nullptr, 0, nullptr));
+    REQUIRE(WaitForSingleObject(s_asked.Get(), INFINITE) == WAIT_OBJECT_0);
+
+    static int s_nReports;
+    {
+        const CLoaderLock loader;
+        CHECK_FALSE(CKvReportTurn().IsHeld());
+        KvReportOnOwnThread(nullptr, [](EXCEPTION_POINTERS*, DWORD) { ++s_nReports; });
+    }
+    SetEvent(s_answered.Get());
+    CHECK(Join(holder) == WAIT_OBJECT_0);
+    CHECK(s_nReports == 0);
+}
