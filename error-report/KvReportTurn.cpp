@@ -22,6 +22,25 @@ LONG g_nDepth = 0;
 constinit std::atomic<DWORD> g_nStepAt = 0;  // when the holder last began a step
 constinit std::atomic<DWORD> g_nAskedAt = 0; // when it began to wait for its user, or 0
 
+// What the system tells of a mutex. It gives an ended thread's id to a new one, so that the id of a holder
+// that ended holding the turn may be the calling thread's.
+using QueryMutant = LONG(WINAPI*)(HANDLE mutant, int kind, void* information, ULONG size, ULONG* written);
+constexpr int kMutantBasicInformation = 0;
+struct MutantBasicInformation {
+    LONG count;
+    BOOLEAN bOwnedByCaller;
+    BOOLEAN bAbandoned;
+};
+const QueryMutant g_queryMutant = ZyvGetProc<QueryMutant>(GetModuleHandleW(L"ntdll.dll"), "NtQueryMutant");
+
+// Where the system cannot say, the id has to do.
+bool OwnsTurnMutex() {
+    MutantBasicInformation mutant{};
+    return !g_queryMutant ||
+           g_queryMutant(g_turn.Get(), kMutantBasicInformation, &mutant, sizeof mutant, nullptr) != 0 ||
+           mutant.bOwnedByCaller;
+}
+
 // The later of two tick counts, also across the counter's wrap.
 DWORD Later(DWORD first, DWORD second) {
     return static_cast<LONG>(first - second) > 0 ? first : second;
@@ -54,7 +73,7 @@ DWORD KvWaitAsForReportTurn(DWORD count, const HANDLE* objects) {
 }
 
 bool KvHoldsReportTurn() {
-    return g_nHolder == GetCurrentThreadId();
+    return g_nHolder == GetCurrentThreadId() && OwnsTurnMutex();
 }
 
 bool KvTakeReportTurn() {

@@ -6,7 +6,8 @@
 // is later, and is then left without it. While the holder waits for its user, the others wait too, for ten
 // minutes at most. A thread that holds the loader's lock, and not the turn, is left without it at once: while
 // it waited, every thread that loads a DLL or starts a thread would wait with it, the holder's among them. A
-// holder that ends without giving the turn back leaves it to the next thread, which then holds it once.
+// holder that ends without giving the turn back leaves it to the next thread, which then holds it once; until
+// then no thread holds it, also one to which the system has given the ended holder's id.
 //
 // Every function here is safe from any thread; those that give the turn back are for a thread that holds it.
 #pragma once

@@ -64,32 +64,91 @@ TEST_CASE("a turn whose holder ended is taken with a count of its own, whatever 
     }
 }
 
-TEST_CASE("a thread with the id of a report thread that ended holding the turn has its faults reported") {
-    // The report's thread ends in the middle of the report, as when a hook of the host's ends it.
+namespace {
+
+// The report's thread ends in the middle of the report, holding the turn, as when a hook of the host's ends
+// it; `bAsking`: while it waits for its user. Gives its id.
+DWORD EndReportThreadInItsTurn(bool bAsking = false) {
+    static bool s_bAsking;
     static DWORD s_endedThread;
+    s_bAsking = bAsking;
+    s_endedThread = 0;
     KvReportOnOwnThread(nullptr, [](EXCEPTION_POINTERS*, DWORD) {
         s_endedThread = GetCurrentThreadId();
+        if (s_bAsking) {
+            const CKvWaitForUser user;
+            ExitThread(0);
+        }
         ExitThread(0);
     });
     REQUIRE(s_endedThread != 0);
+    return s_endedThread;
+}
 
-    // The system gives that id to a new thread sooner or later. That one takes and gives back the turn, as
-    // an assertion's report does, and then faults.
+constexpr DWORD kNotTheOne = 2, kTurnRefused = 3, kUnreported = 4, kReported = 5;
+DWORD g_nWantedId;
+
+// On threads until one gets the wanted id, as the system gives it sooner or later: what `routine` gave there.
+DWORD RunWithId(DWORD id, LPTHREAD_START_ROUTINE routine) {
     constexpr int kThreadsToTry = 5000;
-    constexpr DWORD kNotTheOne = 2, kTurnRefused = 3, kUnreported = 4, kReported = 5;
+    g_nWantedId = id;
     DWORD result = kNotTheOne;
-    for (int tried = 0; tried < kThreadsToTry && result == kNotTheOne; ++tried) {
-        result = Join([](void*) WINAPI -> DWORD {
-            if (GetCurrentThreadId() != s_endedThread)
-                return kNotTheOne;
-            if (!CKvReportTurn().IsHeld())
-                return kTurnRefused;
-            static bool s_bReported;
-            KvReportOnOwnThread(nullptr, [](EXCEPTION_POINTERS*, DWORD) { s_bReported = true; });
-            return s_bReported ? kReported : kUnreported;
-        });
+    for (int tried = 0; tried < kThreadsToTry && result == kNotTheOne; ++tried)
+        result = Join(routine);
+    return result;
+}
+
+DWORD ReportFault() {
+    static bool s_bReported;
+    s_bReported = false;
+    KvReportOnOwnThread(nullptr, [](EXCEPTION_POINTERS*, DWORD) { s_bReported = true; });
+    return s_bReported ? kReported : kUnreported;
+}
+
+} // namespace
+
+TEST_CASE("a thread with the id of a report thread that ended holding the turn has its faults reported") {
+    SUBCASE("at once") {
+        CHECK(RunWithId(EndReportThreadInItsTurn(), [](void*) WINAPI -> DWORD {
+                  return GetCurrentThreadId() == g_nWantedId ? ReportFault() : kNotTheOne;
+              }) == kReported);
     }
-    CHECK(result == kReported);
+    // As after an assertion's report.
+    SUBCASE("after it has taken and given back the turn") {
+        CHECK(RunWithId(EndReportThreadInItsTurn(), [](void*) WINAPI -> DWORD {
+                  if (GetCurrentThreadId() != g_nWantedId)
+                      return kNotTheOne;
+                  if (!CKvReportTurn().IsHeld())
+                      return kTurnRefused;
+                  return ReportFault();
+              }) == kReported);
+    }
+}
+
+TEST_CASE("the question of a report thread that ended in its turn holds no later wait for the turn") {
+    // A thread with its id takes the turn first, and gives it back.
+    REQUIRE(RunWithId(EndReportThreadInItsTurn(true), [](void*) WINAPI -> DWORD {
+                if (GetCurrentThreadId() != g_nWantedId)
+                    return kNotTheOne;
+                return CKvReportTurn().IsHeld() ? kReported : kTurnRefused;
+            }) == kReported);
+
+    // Then another thread holds the turn and makes no step: a failure goes on without it after the bound.
+    static CZyvHandle s_taken(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    static CZyvHandle s_leftAlone(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    constexpr DWORD kHolderGivesUpMilliseconds = kMinute;
+    const CZyvHandle holder(CreateThread(
+        nullptr, 0,
+        [](void*) WINAPI -> DWORD {
+            const CKvReportTurn turn;
+            SetEvent(s_taken.Get());
+            return WaitForSingleObject(s_leftAlone.Get(), kHolderGivesUpMilliseconds);
+        },
+        nullptr, 0, nullptr));
+    REQUIRE(WaitForSingleObject(s_taken.Get(), INFINITE) == WAIT_OBJECT_0);
+    CHECK_FALSE(CKvReportTurn().IsHeld());
+    SetEvent(s_leftAlone.Get());
+    CHECK(Join(holder) == WAIT_OBJECT_0);
 }
 
 TEST_CASE("a failure under the loader's lock goes on at once while another report waits for its user") {
