@@ -85,7 +85,7 @@ DWORD EndReportThreadInItsTurn(bool bAsking = false) {
     return s_endedThread;
 }
 
-constexpr DWORD kNotTheOne = 2, kTurnRefused = 3, kUnreported = 4, kReported = 5;
+constexpr DWORD kNotTheOne = 2, kTurnRefused = 3, kTurnTaken = 4, kUnreported = 5, kReported = 6;
 DWORD g_nWantedId;
 
 // On threads until one gets the wanted id, as the system gives it sooner or later: what `routine` gave there.
@@ -130,8 +130,8 @@ TEST_CASE("the question of a report thread that ended in its turn holds no later
     REQUIRE(RunWithId(EndReportThreadInItsTurn(true), [](void*) WINAPI -> DWORD {
                 if (GetCurrentThreadId() != g_nWantedId)
                     return kNotTheOne;
-                return CKvReportTurn().IsHeld() ? kReported : kTurnRefused;
-            }) == kReported);
+                return CKvReportTurn().IsHeld() ? kTurnTaken : kTurnRefused;
+            }) == kTurnTaken);
 
     // Then another thread holds the turn and makes no step: a failure goes on without it after the bound.
     static CZyvHandle s_taken(CreateEventW(nullptr, TRUE, FALSE, nullptr));
