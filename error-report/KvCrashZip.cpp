@@ -12,6 +12,8 @@
 #include "zyv-lib/portable/io/zyv-path.h"
 #include "zyv-lib/portable/diag/zyv-error-text.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -86,27 +88,67 @@ private:
     bool m_bAllWritten = true;
 };
 
+// The names of a report's files begin with a prefix that marks them as ours; the time of the report follows.
+constexpr wchar_t kZipPrefix[] = L"\\_kvcrash-";
+constexpr wchar_t kDumpPrefix[] = L"_kvd-";
+// Characters of a whole path, the terminating null apart.
+constexpr int kPathRoom = MAX_PATH - 1;
+
+// Errors that refuse this name only: another may still be had. A file that waits to be deleted refuses its
+// name with access denied, and cannot be seen.
+constexpr DWORD kTakenNameErrors[] = {ERROR_FILE_EXISTS, ERROR_ALREADY_EXISTS, ERROR_ACCESS_DENIED,
+                                      ERROR_SHARING_VIOLATION, ERROR_DELETE_PENDING};
+
 CZyvString FormatStem(const wchar_t* prefix, const SYSTEMTIME& time) {
     return ZyvFormatted(L"%s%d%02d%02d-%02d%02d%02d", prefix, time.wYear, time.wMonth, time.wDay, time.wHour,
                         time.wMinute, time.wSecond);
 }
 
-// Creates the first of stem + extension and stem + "-001" + extension to "-999" that `folder` holds no file
-// or folder of yet, each cut to `room` characters, and closes it. Another process that reports in the same
-// second may take a name at any moment: the creation itself decides. Gives the name created, or false with
-// the last name tried and the system's error.
-bool CreateFreeFile(const CZyvString& folder, const CZyvString& stem, const wchar_t* extension, int room,
-                    DWORD attributes, CZyvString& name, DWORD& error) {
+// The name of a report's file, and how much of it may be given up where the path is short of room.
+struct FileName {
+    CZyvString stem; // begins with the prefix
+    int keep;        // the prefix's length: the part of the stem that stays
+    const wchar_t* extension;
+};
+
+// Stem + extension, or with `number` from 1 stem + "-NNN" + extension. Where that has more than `room`
+// characters the stem is shortened; the number and the extension stay whole. False, with the whole name,
+// when even the prefix with them does not fit.
+bool FitName(const FileName& file, int number, int room, CZyvString& name) {
+    const CZyvString suffix =
+        number == 0 ? CZyvString(file.extension) : ZyvFormatted(L"-%03d%s", number, file.extension);
+    name = file.stem + suffix;
+    const int stemRoom = room - suffix.GetLength();
+    if (stemRoom < file.keep)
+        return false;
+    if (stemRoom < file.stem.GetLength())
+        name = file.stem.Left(stemRoom) + suffix;
+    return true;
+}
+
+bool IsNameTaken(DWORD error, const wchar_t* path) {
+    return std::ranges::find(kTakenNameErrors, error) != std::end(kTakenNameErrors) || ZyvPathExists(path);
+}
+
+// Creates the first of the file's names without a number and numbered 1 to 999 that `folder` holds no file
+// or folder of yet, each fitted so that the whole path has at most MAX_PATH - 1 characters, and closes it.
+// Another process that reports in the same second may take a name at any moment: the creation itself
+// decides. Gives the name created, or false with the last name tried and the system's error.
+bool CreateFreeFile(const CZyvString& folder, const FileName& file, DWORD attributes, CZyvString& name,
+                    DWORD& error) {
+    const int room = kPathRoom - folder.GetLength();
     for (int number = 0; number <= kLastFreeNumber; ++number) {
-        name =
-            number == 0 ? stem + extension : ZyvFormatted(L"%s-%03d%s", stem.GetString(), number, extension);
-        name = name.Left(room);
+        // The names with a number are longer than the one without, and all of a length: none after fits.
+        if (!FitName(file, number, room, name)) {
+            error = ERROR_FILENAME_EXCED_RANGE;
+            return false;
+        }
         const CZyvString path = folder + name;
         if (CZyvHandle(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                    attributes, nullptr)))
             return true;
         error = GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && !ZyvPathExists(path))
+        if (!IsNameTaken(error, path))
             return false;
     }
     return false;
@@ -154,15 +196,17 @@ bool KvCreateCrashZip(CKvCrashProgressDialog& progress, const CZyvString& zipPat
 
 bool KvCreateDumpFile(const CZyvString& tempFolder, const SYSTEMTIME& time, CZyvString& path,
                       CZyvString& error) {
+    const FileName file{FormatStem(kDumpPrefix, time), static_cast<int>(std::size(kDumpPrefix) - 1), L".tmp"};
+    CZyvString name;
     DWORD code = 0;
-    if (CreateFreeFile(L"", tempFolder + FormatStem(L"_kvd-", time), L".tmp", MAX_PATH - 1,
-                       FILE_ATTRIBUTE_TEMPORARY, path, code))
-        return true;
-    return ZyvFail(error, ZyvFormatted(L"Cannot create minidump file %s: %x", path.GetString(), code));
+    const bool bCreated = CreateFreeFile(tempFolder, file, FILE_ATTRIBUTE_TEMPORARY, name, code);
+    path = tempFolder + name;
+    return bCreated ||
+           ZyvFail(error, ZyvFormatted(L"Cannot create minidump file %s: %x", path.GetString(), code));
 }
 
 bool KvCreateZipFile(const CZyvString& folder, const SYSTEMTIME& time, CZyvString& name) {
+    const FileName file{FormatStem(kZipPrefix, time), static_cast<int>(std::size(kZipPrefix) - 1), L".zip"};
     DWORD error = 0;
-    return CreateFreeFile(folder, L"\\" + FormatStem(L"_kvcrash-", time), L".zip",
-                          MAX_PATH - 1 - folder.GetLength(), FILE_ATTRIBUTE_NORMAL, name, error);
+    return CreateFreeFile(folder, file, FILE_ATTRIBUTE_NORMAL, name, error);
 }

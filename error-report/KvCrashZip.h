@@ -18,11 +18,13 @@ bool KvCreateCrashZip(CKvCrashProgressDialog& progress, const CZyvString& zipPat
                       bool bMemoryFull, CZyvString& error);
 
 // Creates the dump's empty file in `tempFolder`, named from the local time, with a number when that name is
-// taken: no file or folder that was there before is opened. False when none of the thousand names can be had,
-// with the reason in `error`; `path` is then the last name tried.
+// taken: no file or folder that was there before is opened. Where the whole path would exceed MAX_PATH - 1
+// characters, the time in the name is shortened; its prefix, number and extension stay whole. False when
+// none of the thousand names can be had, or none fits, with the reason in `error`; `path` is then the last
+// name tried, or the whole one that did not fit.
 bool KvCreateDumpFile(const CZyvString& tempFolder, const SYSTEMTIME& time, CZyvString& path,
                       CZyvString& error);
 
 // Creates the zip's empty file in `folder`, which has no trailing backslash, as the dump's is, but named from
-// the time in UTC. Its `name` begins with a backslash and is cut so that the whole path fits MAX_PATH.
+// the time in UTC. Its `name` begins with a backslash.
 bool KvCreateZipFile(const CZyvString& folder, const SYSTEMTIME& time, CZyvString& name);

@@ -169,6 +169,8 @@ void OpenTicketPage(HWND progress, bool bUploaded) {
         bCreated ? KvCreateCrashZip(progress, zipPath, tempFolder, pointers, message, false, error)
                  : ZyvFail(error, kKvCannotCreateZip + zipPath);
     if (!bPacked) {
+        if (bCreated) // the name was free: the broken zip is ours alone
+            DeleteFileW(zipPath);
         progress.DestroyWindow();
         KvShowReportFailure(nullptr, L"Cannot create diagnostic file: " + error);
         return;
@@ -207,6 +209,28 @@ void OpenTicketPage(HWND progress, bool bUploaded) {
     PackAndOffer(pointers, message, tempFolder);
 }
 
+// A fault as the report reads it. A record raised by hand may claim more parameters than it has room for,
+// and the dump writer would copy every one of them.
+class CBoundedFault {
+public:
+    explicit CBoundedFault(const EXCEPTION_POINTERS* pointers) {
+        if (!pointers)
+            return;
+        m_record = *pointers->ExceptionRecord;
+        m_record.NumberParameters = std::min<DWORD>(m_record.NumberParameters, EXCEPTION_MAXIMUM_PARAMETERS);
+        m_pointers = {&m_record, pointers->ContextRecord};
+    }
+    CBoundedFault(const CBoundedFault&) = delete;
+    CBoundedFault& operator=(const CBoundedFault&) = delete;
+
+    // Null without a fault.
+    EXCEPTION_POINTERS* Get() { return m_pointers.ExceptionRecord ? &m_pointers : nullptr; }
+
+private:
+    EXCEPTION_RECORD m_record{};
+    EXCEPTION_POINTERS m_pointers{};
+};
+
 } // namespace
 
 void KvReportBadError(EXCEPTION_POINTERS* pointers, const CZyvString& message, bool bMemoryFull,
@@ -220,8 +244,9 @@ void KvReportBadError(EXCEPTION_POINTERS* pointers, const CZyvString& message, b
     if (bNested)
         return;
     try {
-        if (bShowDups || !pointers || NoteFault(*pointers))
-            Report(pointers, message, bMemoryFull);
+        CBoundedFault fault(pointers);
+        if (bShowDups || !fault.Get() || NoteFault(*fault.Get()))
+            Report(fault.Get(), message, bMemoryFull);
     } catch (...) {
         // The report is given up. Our caller may be the system's dispatcher, which no exception can cross.
     }

@@ -27,7 +27,7 @@ HRESULT SetSite(const CZyvComPtr<IUnknown>& addOn, IUnknown* site) {
 
 } // namespace
 
-CKvBrowserImpl::CKvBrowserImpl(const CNPVariant& id) : m_id(id) {}
+CKvBrowserImpl::CKvBrowserImpl(CNPVariant&& id) : m_id(std::move(id)) {}
 
 CKvBrowserImpl::~CKvBrowserImpl() {
     Detach();
@@ -122,6 +122,14 @@ void CKvBrowserImpl::ReleaseAddOn() {
     m_addOnInterface.Reset();
 }
 
+bool CKvBrowserImpl::SetTopFrameId(const CNPVariant& id) {
+    CNPVariant copy;
+    if (!copy.Assign(id))
+        return false;
+    m_topFrameId = std::move(copy);
+    return true;
+}
+
 bool CKvBrowserImpl::FindFrame(const CNPVariant& id, FramePtr& frame) const {
     const auto* entry = m_frames.Lookup(id);
     if (entry)
@@ -131,9 +139,9 @@ bool CKvBrowserImpl::FindFrame(const CNPVariant& id, FramePtr& frame) const {
 
 bool CKvBrowserImpl::GetOrCreateFrame(const CNPVariant& id, bool bTop, const CNPObjectRef& page,
                                       FramePtr& frame) {
-    // The map's own copy of the id comes first: the browser may have no memory for it.
-    CNPVariant key;
-    if (!key.Assign(id))
+    // The copies of the id, the map's and the frame's, come first: the browser may have no memory for them.
+    CNPVariant key, frameId;
+    if (!key.Assign(id) || !frameId.Assign(id))
         return false;
     if (bTop)
         frame = m_topFrame;
@@ -146,7 +154,7 @@ bool CKvBrowserImpl::GetOrCreateFrame(const CNPVariant& id, bool bTop, const CNP
     CZyvCritSecLock lock(m_lock);
     m_frames.SetAt(std::move(key), frame);
     lock.Unlock();
-    frame->Attach(this, id, page);
+    frame->Attach(this, std::move(frameId), page);
     return true;
 }
 

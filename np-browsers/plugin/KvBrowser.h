@@ -34,7 +34,9 @@ class CKvBrowserImpl final : public CKvComObject<IServiceProvider>,
 public:
     using FramePtr = CZyvComPtr<CKvBrowserFrameImpl>;
 
-    explicit CKvBrowserImpl(const CNPVariant& id);
+    // Takes over the caller's copy of the id: a copy made here could not say that the browser had no memory
+    // for it.
+    explicit CKvBrowserImpl(CNPVariant&& id);
 
     // For the plug-in thread.
 
@@ -47,7 +49,8 @@ public:
     // Forgets the reference to an embed object that is being destroyed.
     void AbandonEmbedObject() { m_embedObject.Detach(); }
 
-    void SetTopFrameId(const CNPVariant& id) { m_topFrameId = id; }
+    // False, with nothing changed, when there is no memory for the copy of the id.
+    [[nodiscard]] bool SetTopFrameId(const CNPVariant& id);
     // On failure `frame` stays as it was.
     bool FindFrame(const CNPVariant& id, FramePtr& frame) const;
     // False, with nothing changed, when there is no memory for the frame or for the copy of its id.

@@ -14,10 +14,18 @@ CKvBrowserFrameImpl::CKvBrowserFrameImpl(CKvBrowserImpl* browser, bool bTop)
     SetInstance(browser->GetInstance());
 }
 
-void CKvBrowserFrameImpl::Attach(CKvBrowserImpl* browser, const CNPVariant& id, const CNPObjectRef& page) {
+bool CKvBrowserFrameImpl::Attach(CKvBrowserImpl* browser, const CNPVariant& id, const CNPObjectRef& page) {
+    CNPVariant copy;
+    if (!copy.Assign(id))
+        return false;
+    Attach(browser, std::move(copy), page);
+    return true;
+}
+
+void CKvBrowserFrameImpl::Attach(CKvBrowserImpl* browser, CNPVariant&& id, const CNPObjectRef& page) {
     if (!ZyvVerify(m_browser == browser, kAttachWithoutBrowser))
         return;
-    m_id = id;
+    m_id = std::move(id);
     m_page.Set(page);
 }
 

@@ -29,7 +29,10 @@ public:
     CKvBrowserFrameImpl(CKvBrowserImpl* browser, bool bTop);
 
     // Binds the frame to a page, in place of any earlier one. `browser` is the one that made the frame.
-    void Attach(CKvBrowserImpl* browser, const CNPVariant& id, const CNPObjectRef& page);
+    // False, with nothing changed, when there is no memory for the copy of the id.
+    [[nodiscard]] bool Attach(CKvBrowserImpl* browser, const CNPVariant& id, const CNPObjectRef& page);
+    // The same with a copy of the id that the caller has made, which it takes over.
+    void Attach(CKvBrowserImpl* browser, CNPVariant&& id, const CNPObjectRef& page);
     void ReleasePage();
     // Releases the page and the sinks, for good. Afterwards any thread may drop the last reference.
     void Close();

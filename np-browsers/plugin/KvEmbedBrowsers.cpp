@@ -38,16 +38,17 @@ CZyvComPtr<CKvBrowserImpl> CKvEmbed::FindBrowser(const CNPVariant& id) const {
 }
 
 CZyvComPtr<CKvBrowserImpl> CKvEmbed::CreateBrowser(const CNPVariant& id) {
-    // The map's own copy of the id comes first: the browser may have no memory for it.
-    CNPVariant key;
-    if (!key.Assign(id))
+    // The copies of the id, the map's and the browser object's, come first: the browser may have no memory
+    // for them.
+    CNPVariant key, browserId;
+    if (!key.Assign(id) || !browserId.Assign(id))
         return {};
     if (const auto* replaced = m_browsers.Lookup(id))
         DropBrowser(id, CZyvComPtr(replaced->value));
     // That ran the add-on, whose script calls may have ended the instance or taken the id again.
     if (!GetInstance() || m_browsers.Lookup(id))
         return {};
-    auto browser = KvCreateComObject<CKvBrowserImpl>(id);
+    auto browser = KvCreateComObject<CKvBrowserImpl>(std::move(browserId));
     if (!ZyvVerify(bool(browser), kNoBrowserObject) || !m_browsers.SetAt(std::move(key), browser))
         return {};
     return browser;
@@ -151,14 +152,16 @@ bool CKvEmbed::AddFrame(const Call& call) {
         return true;
     }
 
-    if (bTop)
-        browser->SetTopFrameId(frameId);
+    if (bTop && !browser->SetTopFrameId(frameId))
+        return false;
     const CNPObjectRef page(GetInstance(), script);
     CZyvComPtr<CKvBrowserFrameImpl> frame;
-    if (browser->FindFrame(frameId, frame))
-        frame->Attach(browser.Get(), frameId, page);
-    else if (!browser->GetOrCreateFrame(frameId, bTop, page, frame))
+    if (browser->FindFrame(frameId, frame)) {
+        if (!frame->Attach(browser.Get(), frameId, page))
+            return false;
+    } else if (!browser->GetOrCreateFrame(frameId, bTop, page, frame)) {
         return false;
+    }
     frame->SetUrl(url);
     frame->OnNavigated(readyState.ToString());
     return true;

@@ -29,6 +29,7 @@ NPError NPP_Destroy(NPP instance, NPSavedData**) {
     CKvPlugin* plugin = CKvPlugin::FromInstance(instance);
     if (!plugin)
         return NPERR_INVALID_INSTANCE_ERROR;
+    // From here on the entries find no instance: a host that destroys it again meanwhile destroys nothing.
     plugin->Shutdown();
     delete plugin;
     instance->pdata = nullptr;

@@ -15,7 +15,8 @@ CKvPlugin::~CKvPlugin() {
 }
 
 CKvPlugin* CKvPlugin::FromInstance(NPP instance) {
-    return instance ? static_cast<CKvPlugin*>(instance->pdata) : nullptr;
+    auto* plugin = instance ? static_cast<CKvPlugin*>(instance->pdata) : nullptr;
+    return plugin && !plugin->m_bEnding ? plugin : nullptr;
 }
 
 bool CKvPlugin::Init() {
@@ -29,6 +30,7 @@ bool CKvPlugin::Init() {
 }
 
 void CKvPlugin::Shutdown() {
+    m_bEnding = true;
     if (m_scriptableObject)
         InvokeNoArgs("Uninitialize");
     while (!m_embeds.empty())

@@ -15,7 +15,9 @@ public:
     explicit CKvPlugin(NPP instance);
     ~CKvPlugin();
 
-    // Null for no instance, and for one that has not started or has ended.
+    // Null for no instance, and for one that has not started or whose shutdown has begun. So a host that
+    // destroys the instance again from within the shutdown finds nothing to destroy. The objects of the
+    // instance reach it through its data all the same until the shutdown is over.
     static CKvPlugin* FromInstance(NPP instance);
 
     // Finds the product DLL and proves that it works.
@@ -44,6 +46,7 @@ private:
     void InvokeNoArgs(const char* method);
 
     const NPP m_instance;
+    bool m_bEnding = false;
     CNPObjectRef m_scriptableObject;
     std::vector<CKvEmbed*> m_embeds;
 

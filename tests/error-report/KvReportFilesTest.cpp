@@ -3,6 +3,7 @@
 #include "error-report/KvMiniDump.h"
 #include "error-report/KvSetupLog.h"
 #include "error-report/KvSysInfo.h"
+#include "error-report/ui/KvCrashProgressDialog.h"
 #include "tests/support/import-spy.h"
 #include "tests/support/private-registry.h"
 #include "tests/support/temp-folder.h"
@@ -11,9 +12,15 @@
 
 #include <dbghelp.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+
 extern decltype(&GetProcAddress) g_getProcAddressSlot asm("__imp__GetProcAddress@8");
 extern decltype(&GetUserObjectInformationW)
     g_getUserObjectInformationSlot asm("__imp__GetUserObjectInformationW@20");
+extern decltype(&CreateFileW) g_createFileSlot asm("__imp__CreateFileW@28");
+extern decltype(&GetLocalTime) g_getLocalTimeSlot asm("__imp__GetLocalTime@4");
 
 namespace {
 
@@ -35,6 +42,24 @@ BOOL WINAPI FailToWriteDump(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE, void*, void*, 
     SetLastError(ERROR_DISK_FULL);
     return FALSE;
 }
+
+constexpr SYSTEMTIME kReportTime{2012, 6, 1, 4, 9, 8, 7, 0};
+
+// The path of a new folder in `temp` that has `length` characters.
+std::wstring FolderOfLength(const CTempFolder& temp, size_t length) {
+    const std::wstring folder = temp.Path() + L"\\" + std::wstring(length - temp.Path().size() - 1, L'd');
+    std::filesystem::create_directory(folder);
+    REQUIRE(folder.size() == length);
+    return folder;
+}
+
+// The room that a folder leaves for a name, its backslash included; then the names of the first two files
+// there, or null where none fits.
+struct FittedNames {
+    size_t room;
+    const wchar_t* first;
+    const wchar_t* second;
+};
 
 std::wstring LogFolder() {
     wchar_t folder[MAX_PATH];
@@ -135,6 +160,117 @@ TEST_CASE("when every name is taken, no file is written over") {
     CHECK_FALSE(KvCreateZipFile(temp.Path().c_str(), time, name));
     for (const wchar_t* last : {L"_kvd-20120604-090807-999.tmp", L"_kvcrash-20120604-090807-999.zip"})
         CHECK(temp.Read(last) == "taken");
+}
+
+TEST_CASE("a name refused for another reason than that it exists is passed over") {
+    // As Windows refuses the name of a file that waits to be deleted, and then cannot find it.
+    static decltype(&CreateFileW) realCreateFile = g_createFileSlot;
+    const CImportSpy<decltype(&CreateFileW)> pendingDeletes(
+        g_createFileSlot, [](const wchar_t* path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security,
+                             DWORD creation, DWORD attributes, HANDLE model) WINAPI {
+            const std::wstring name = std::filesystem::path(path).filename().native();
+            if (name == L"_kvd-20120604-090807.tmp" || name == L"_kvcrash-20120604-090807.zip") {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return INVALID_HANDLE_VALUE;
+            }
+            return realCreateFile(path, access, share, security, creation, attributes, model);
+        });
+    const CTempFolder temp;
+
+    CZyvString path, error;
+    CHECK(KvCreateDumpFile((temp.Path() + L"\\").c_str(), kReportTime, path, error));
+    CHECK(path == temp.PathOf(L"_kvd-20120604-090807-001.tmp").c_str());
+    CZyvString name;
+    CHECK(KvCreateZipFile(temp.Path().c_str(), kReportTime, name));
+    CHECK(name == L"\\_kvcrash-20120604-090807-001.zip");
+}
+
+TEST_CASE("a name that would not fit MAX_PATH gives up the end of its time, never its number or extension") {
+    const FittedNames zips[] = {
+        {33, L"\\_kvcrash-20120604-090807.zip", L"\\_kvcrash-20120604-090807-001.zip"},
+        {32, L"\\_kvcrash-20120604-090807.zip", L"\\_kvcrash-20120604-09080-001.zip"},
+        {30, L"\\_kvcrash-20120604-090807.zip", L"\\_kvcrash-20120604-090-001.zip"},
+        {29, L"\\_kvcrash-20120604-090807.zip", L"\\_kvcrash-20120604-09-001.zip"},
+        {28, L"\\_kvcrash-20120604-09080.zip", L"\\_kvcrash-20120604-0-001.zip"},
+        {18, L"\\_kvcrash-2012.zip", L"\\_kvcrash--001.zip"},
+        {17, L"\\_kvcrash-201.zip", nullptr},
+        {13, nullptr, nullptr},
+    };
+    for (const auto& [room, first, second] : zips) {
+        CAPTURE(room);
+        const CTempFolder temp;
+        const std::wstring folder = FolderOfLength(temp, MAX_PATH - 1 - room);
+        for (const wchar_t* expected : {first, second}) {
+            CZyvString name;
+            CHECK(KvCreateZipFile(folder.c_str(), kReportTime, name) == (expected != nullptr));
+            if (expected) {
+                CHECK(name == expected);
+                CHECK(std::filesystem::exists(folder + name.GetString()));
+            }
+        }
+        CHECK(std::ranges::distance(std::filesystem::directory_iterator(folder)) ==
+              (first != nullptr) + (second != nullptr));
+    }
+
+    // Here the folder ends in its backslash.
+    const FittedNames dumps[] = {
+        {25, L"_kvd-20120604-090807.tmp", L"_kvd-20120604-090-001.tmp"},
+        {24, L"_kvd-20120604-090807.tmp", L"_kvd-20120604-09-001.tmp"},
+        {23, L"_kvd-20120604-09080.tmp", L"_kvd-20120604-0-001.tmp"},
+        {9, L"_kvd-.tmp", nullptr},
+    };
+    for (const auto& [room, first, second] : dumps) {
+        CAPTURE(room);
+        const CTempFolder temp;
+        const std::wstring folder = FolderOfLength(temp, MAX_PATH - 1 - room - 1) + L"\\";
+        for (const wchar_t* expected : {first, second}) {
+            CZyvString path, error;
+            if (expected) {
+                CHECK(KvCreateDumpFile(folder.c_str(), kReportTime, path, error));
+                CHECK(path == (folder + expected).c_str());
+                CHECK(std::filesystem::exists(path.GetString()));
+            } else {
+                CHECK_FALSE(KvCreateDumpFile(folder.c_str(), kReportTime, path, error));
+                CHECK(
+                    error ==
+                    (L"Cannot create minidump file " + folder + L"_kvd-20120604-090807-001.tmp: ce").c_str());
+            }
+        }
+    }
+}
+
+TEST_CASE("when every dump name is taken, the reason goes into the zip and over no report's file") {
+    const CTempFolder temp;
+    const CImportSpy<decltype(&GetLocalTime)> clock(g_getLocalTimeSlot,
+                                                    [](SYSTEMTIME* time) WINAPI { *time = kReportTime; });
+    const CImportSpy<decltype(&GetUserObjectInformationW)> invisibleStation(
+        g_getUserObjectInformationSlot, [](HANDLE, int, void* flags, DWORD size, DWORD*) WINAPI {
+            ZeroMemory(flags, size);
+            return TRUE;
+        });
+    CZyvString error;
+    REQUIRE(ZyvInitOsInfo(error)); // the failure then shows no box
+    temp.Write(L"_kvd-20120604-090807.tmp", "taken");
+    for (int number = 1; number <= 999; ++number) {
+        wchar_t name[32];
+        swprintf(name, std::size(name), L"_kvd-20120604-090807-%03d.tmp", number);
+        temp.Write(name, "taken");
+    }
+
+    CKvCrashProgressDialog hidden;
+    const std::wstring zip = temp.PathOf(L"report.zip");
+    REQUIRE(KvCreateCrashZip(hidden, zip.c_str(), (temp.Path() + L"\\").c_str(), nullptr, L"", false, error));
+    int dumps = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.Path())) {
+        if (entry.path().filename().native().starts_with(L"_kvd-")) {
+            ++dumps;
+            CHECK(ReadWholeFile(entry.path()) == "taken");
+        }
+    }
+    CHECK(dumps == 1000);
+    const std::string archive = ReadWholeFile(zip);
+    CHECK(archive.find("minidump.err") != std::string::npos);
+    CHECK(archive.find("minidump.dmp") == std::string::npos);
 }
 
 TEST_CASE("the version text shows the user's settings and language") {

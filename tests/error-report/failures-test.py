@@ -48,11 +48,16 @@ def read_zip(path):
         return {name: archive.read(name) for name in archive.namelist()}
 
 
-def long_folder(folder):
-    """A folder whose Windows path has 230 characters: the zip's name, which has 29, then fills MAX_PATH."""
-    deep = folder / ("d" * (230 - len(windows_path(folder)) - 1))
-    deep.mkdir()
-    return deep
+def long_folder(length):
+    """Makes a folder whose Windows path has `length` characters. At 230 the zip's name, which has 29, fills
+    MAX_PATH."""
+
+    def make(folder):
+        deep = folder / ("d" * (length - len(windows_path(folder)) - 1))
+        deep.mkdir()
+        return deep
+
+    return make
 
 
 def add_module(name):
@@ -82,6 +87,16 @@ class Failures(unittest.TestCase):
         failure = Failure("handled")
         self.assertEqual(failure.lines, DONE)
         self.assertEqual(failure.files, {})
+
+    def test_a_record_that_claims_too_many_parameters_is_dumped_with_those_it_holds_and_travels_on(self):
+        failure = Failure("too-many-parameters")
+        self.assertEqual(failure.lines, [QUESTION, "host: fault 1"] + DONE)
+        (entries,) = failure.zips
+        self.assertEqual(list(entries), ENTRIES)
+        dump = Minidump(entries["minidump.dmp"])
+        self.assertEqual(dump.exception_code, 0xE0000001)
+        self.assertEqual(dump.parameter_count, 15)
+        self.assertEqual(dump.parameters, list(range(1, 16)))
 
     def test_each_fault_in_a_system_dll_is_reported_once_and_travels_on(self):
         failure = Failure("two-faults")
@@ -209,13 +224,21 @@ class Failures(unittest.TestCase):
         self.assertEqual(len(failure.zips), 2)
 
     def test_a_zip_in_a_folder_of_230_characters_is_created_with_its_whole_name(self):
-        failure = Failure("assertion", within=long_folder)
+        failure = Failure("assertion", within=long_folder(230))
         self.assertEqual(failure.lines, [QUESTION] + FAILED)
         (entries,) = failure.zips
         self.assertEqual(list(entries), ENTRIES)
         names = [name for name in failure.files if name.startswith("_kvcrash-")]
         self.assertEqual(len(names), 1)
         self.assertRegex(names[0], r"^_kvcrash-\d{8}-\d{6}\.zip$")
+
+    def test_in_a_folder_of_240_characters_each_report_has_a_zip_and_a_dump_of_its_own_names(self):
+        # The names give up the end of their time, but keep their numbers and extensions.
+        failure = Failure("two-faults", within=long_folder(240))
+        self.assertEqual(failure.lines, [QUESTION, "host: fault 1", QUESTION, "host: fault 2"] + DONE)
+        self.assertEqual(len(failure.zips), 2)
+        names = r"_kv\.log _kvcrash-\d-001\.zip _kvcrash-\d{5}\.zip _kvd-\d{5}-001\.tmp _kvd-\d{8}-\.tmp"
+        self.assertRegex(" ".join(failure.files), f"^{names}$")
 
     def test_a_report_that_waits_for_the_user_lets_another_thread_report_after_it(self):
         runs = ["assertion-while-fault-is-reported", "fault-while-assertion-is-reported"]
@@ -244,11 +267,29 @@ class Failures(unittest.TestCase):
                 self.assertIn(block + SEPARATOR, failure.log)
                 self.assertEqual(failure.zips, [])
 
-    def test_a_zip_that_the_disk_did_not_take_is_not_offered(self):
+    def test_a_zip_that_the_disk_did_not_take_is_not_offered_and_not_left(self):
         failure = Failure("assertion-on-full-disk")
         self.assertRegex(failure.lines[0], r"Cannot create diagnostic file: cannot create ZIP file .*zip$")
         self.assertEqual(failure.lines[1:], FAILED)
         self.assertIn("The dump file is located at", failure.log, "the zip was not even begun")
+        self.assertRegex(" ".join(failure.files), r"^_kv\.log _kvd-\d{8}-\d{6}\.tmp$")
+        (dump,) = [data for name, data in failure.files.items() if name.endswith(".tmp")]
+        self.assertTrue(dump.startswith(b"MDMP"))
+
+    def test_a_report_that_finds_every_zip_name_taken_leaves_them_all_as_they_were(self):
+        stem = "_kvcrash-20270105-013835"
+        taken = [f"{stem}.zip"] + [f"{stem}-{number:03d}.zip" for number in range(1, 1000)]
+
+        def take(folder):
+            for name in taken:
+                (folder / name).touch()
+            return []
+
+        failure = Failure("assertion-when-every-zip-name-is-taken", prepare=take)
+        last = rf"Cannot create diagnostic file: cannot create ZIP file .*\\{stem}-999\.zip$"
+        self.assertRegex(failure.lines[0], last)
+        self.assertEqual(failure.lines[1:], FAILED)
+        self.assertEqual(list(failure.files), ["_kv.log"] + sorted(taken))
 
     def test_a_zip_without_dump_log_or_trace_says_why(self):
         failure = Failure("no-dump")

@@ -53,8 +53,10 @@ class Minidump:
         rows = (self.read("III", directory + 12 * index) for index in range(count))
         streams = {kind: offset for kind, _, offset in rows}
 
-        thread, _, self.exception_code, _, _, address = self.read("IIIIQQ", streams[self.EXCEPTION])
-        _, context = self.read("II", streams[self.EXCEPTION] + 8 + 152)
+        exception = streams[self.EXCEPTION]
+        thread, _, self.exception_code, _, _, address, self.parameter_count = self.read("IIIIQQI", exception)
+        self.parameters = list(self.read("15Q", exception + 40))[: self.parameter_count]
+        _, context = self.read("II", exception + 8 + 152)
         (esp,) = self.read("I", context + self.CONTEXT_ESP)
         thread_list = streams[self.THREAD_LIST]
         stacks = [

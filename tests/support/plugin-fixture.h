@@ -88,6 +88,32 @@ struct LoadedPlugin {
     CBrowser browser;
 };
 
+// The scriptable object's 23 methods and its property, in the order in which it lists them.
+inline const Lines kScriptMembers = {"Initialize",
+                                     "Uninitialize",
+                                     "addBrowser",
+                                     "removeBrowser",
+                                     "addFrame",
+                                     "removeFrame",
+                                     "updateFrame",
+                                     "onWindowRemoved",
+                                     "onMessage",
+                                     "updateToolbarPosition",
+                                     "setToolbarVisible",
+                                     "setPopupToolbar",
+                                     "getHWnd",
+                                     "getProp",
+                                     "initUI",
+                                     "setCurrentBrowser",
+                                     "focusSearchBox",
+                                     "ensureUptodate",
+                                     "getUIItems",
+                                     "setUIItemsInfo",
+                                     "onUIEvent",
+                                     "showOptions",
+                                     "test",
+                                     "test_prop1"};
+
 // What a method without a result gives when it succeeds.
 inline const std::string kDone = "undefined";
 

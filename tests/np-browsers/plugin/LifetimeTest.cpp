@@ -2,6 +2,7 @@
 #include "stand-ins/browser/heap-usage.h"
 #include "stand-ins/common/event-connection.h"
 #include "stand-ins/common/thread.h"
+#include "tests/support/heap-check.h"
 #include "tests/support/plugin-fixture.h"
 
 #include <bit>
@@ -274,6 +275,36 @@ TEST_CASE_FIXTURE(OpenTab,
     }
     CHECK_FALSE(instance.Handle());
     CHECK_FALSE(GetModuleHandleW(kProductFile));
+}
+
+TEST_CASE_FIXTURE(OpenTab, "a host that destroys the instance again from within NPP_Destroy ends it once") {
+    // The add-on loses its site inside the Uninitialize that NPP_Destroy calls. By then the instance is gone
+    // to every entry: it takes no window and hands out no object.
+    const NPP handle = instance.Handle();
+    std::vector<NPError> innerAnswers;
+    NPObject* handedOut = nullptr;
+    product.onSite = [&](IUnknown* site) {
+        if (site)
+            return;
+        NPWindow window{};
+        window.window = instance.Window();
+        innerAnswers.push_back(browser.Entries().setwindow(handle, &window));
+        innerAnswers.push_back(browser.Entries().getvalue(handle, NPPVpluginScriptableNPObject, &handedOut));
+        innerAnswers.push_back(browser.Entries().destroy(handle, nullptr));
+    };
+    instance.Destroy();
+    product.onSite = nullptr;
+    CHECK(innerAnswers ==
+          std::vector<NPError>{NPERR_GENERIC_ERROR, NPERR_NO_ERROR, NPERR_INVALID_INSTANCE_ERROR});
+    CHECK_FALSE(handedOut);
+    CHECK(TakeNotes() == Lines{"SetSite(null)"});
+    CHECK(IsHeapSound());
+
+    CInstance next(browser);
+    REQUIRE(next.StartError() == NPERR_NO_ERROR);
+    const CScriptObject object = next.Scriptable();
+    CHECK(Describe(Invoke(object, "addBrowser", {"tab", Page("tab")})) == kDone);
+    CHECK(TakeNotes() == Lines{"SetSite(browser)"});
 }
 
 TEST_CASE_FIXTURE(OpenTab, "script may remove the browser while its add-on takes or loses the site") {

@@ -42,32 +42,8 @@ HMODULE WINAPI FailToLoad(const wchar_t*) {
 } // namespace
 
 TEST_CASE_FIXTURE(RunningPlugin, "the object lists its 23 methods and its property") {
-    const Lines kMembers = {"Initialize",
-                            "Uninitialize",
-                            "addBrowser",
-                            "removeBrowser",
-                            "addFrame",
-                            "removeFrame",
-                            "updateFrame",
-                            "onWindowRemoved",
-                            "onMessage",
-                            "updateToolbarPosition",
-                            "setToolbarVisible",
-                            "setPopupToolbar",
-                            "getHWnd",
-                            "getProp",
-                            "initUI",
-                            "setCurrentBrowser",
-                            "focusSearchBox",
-                            "ensureUptodate",
-                            "getUIItems",
-                            "setUIItemsInfo",
-                            "onUIEvent",
-                            "showOptions",
-                            "test",
-                            "test_prop1"};
-    CHECK(Enumerate(plugin) == kMembers);
-    for (const std::string& name : kMembers) {
+    CHECK(Enumerate(plugin) == kScriptMembers);
+    for (const std::string& name : kScriptMembers) {
         CAPTURE(name);
         CHECK(HasMethod(plugin, name) == (name != "test_prop1"));
         CHECK(HasProperty(plugin, name) == (name == "test_prop1"));

@@ -214,3 +214,75 @@ TEST_CASE_FIXTURE(RunningPlugin, "without identifiers for Uninitialize and test_
     instance.Destroy();
     CHECK(TakeNotes() == Lines{"SetSite(null)"});
 }
+
+TEST_CASE("where the browser lacks the identifier of any one name, enumerate hands out no null identifier") {
+    for (const std::string& lost : kScriptMembers) {
+        CAPTURE(lost);
+        // A fresh load each time: an identifier, once given, is kept until the DLL is unloaded.
+        RunningPlugin script;
+        script.browser.Runtime().FailIdentifiers({lost});
+        CHECK(Enumerate(script.plugin) == Lines{});
+        // The lost name is asked for again, not kept as lost.
+        script.browser.Runtime().FailIdentifiers({});
+        CHECK(Enumerate(script.plugin) == kScriptMembers);
+    }
+}
+
+TEST_CASE("a call that has no memory for a copy of an id fails, and the product sees nothing of it") {
+    using Step = std::function<std::string(RunningPlugin&)>;
+    const auto addFrame = [](std::string id, bool bTop) -> Step {
+        return [=](RunningPlugin& script) {
+            return script.Call("addFrame", {"tab", id, bTop, id + "-url", "loading", script.Page(id)});
+        };
+    };
+    const Step addBrowser = [](RunningPlugin& script) {
+        return script.Call("addBrowser", {"tab", script.Page("tab")});
+    };
+    struct Case {
+        std::string what;
+        std::vector<Step> before;
+        Step step;
+    };
+    const Case cases[] = {
+        {"a new browser", {}, addBrowser},
+        {"a new top frame", {addBrowser}, addFrame("top", true)},
+        {"a known top frame", {addBrowser, addFrame("top", true)}, addFrame("top", true)},
+        {"a new inner frame", {addBrowser, addFrame("top", true)}, addFrame("inner", false)},
+        {"a known inner frame", {addBrowser, addFrame("inner", false)}, addFrame("inner", false)},
+    };
+    const auto setUp = [&](RunningPlugin& script, const Case& test) {
+        REQUIRE(script.Call("Initialize", {script.Page("host"), "chrome"}) == kDone);
+        for (const Step& step : test.before)
+            REQUIRE(step(script) == kDone);
+        script.TakeNotes();
+    };
+
+    for (const Case& test : cases) {
+        CAPTURE(test.what);
+        Lines everyDay;
+        size_t allocations = 0;
+        {
+            RunningPlugin script;
+            setUp(script, test);
+            script.browser.Runtime().FailAllocation(0);
+            REQUIRE(test.step(script) == kDone);
+            allocations = script.browser.Runtime().CountAllocations();
+            everyDay = script.TakeNotes();
+        }
+        REQUIRE(allocations >= 1);
+        REQUIRE(everyDay != Lines{});
+
+        for (size_t failing = 1; failing <= allocations; ++failing) {
+            CAPTURE(failing);
+            RunningPlugin script;
+            setUp(script, test);
+            script.browser.Runtime().FailAllocation(failing);
+            CHECK(test.step(script).starts_with("failed"));
+            script.browser.Runtime().FailAllocation(0);
+            CHECK(script.TakeNotes() == Lines{});
+            // Nothing was left half done: the same call then goes as on any other day.
+            CHECK(test.step(script) == kDone);
+            CHECK(script.TakeNotes() == everyDay);
+        }
+    }
+}
