@@ -5,6 +5,8 @@
 
 #include <doctest/doctest.h>
 
+#include <optional>
+
 namespace {
 
 constexpr DWORD kMinute = 60 * 1000;
@@ -30,14 +32,22 @@ TEST_CASE("a waiter waits ten seconds from the holder's last step, and while its
         {1000, 1000, 1000, 0, 10000},
         {4000, 1000, 500, 0, 7000},  // from its own start
         {6000, 1000, 5000, 0, 9000}, // from the holder's step
+        {1000, 0, 1005, 0, 10000},   // a step noted after the waiter read the time
+        {10999, 1000, 0, 0, 1},
         {11000, 1000, 0, 0, 0},
+        {11001, 1000, 0, 0, 0},
         {30000, 1000, 0, 0, 0},
         {0x800, 0xFFFFF000, 0xFFFFE000, 0, 3856}, // 6144 ms across the wrap
+        {0x800, 0xFFFFF000, 0x400, 0, 8976},      // a step after the wrap is the later one
         // The user's time counts as a step that goes on, up to ten minutes from the question.
         {27000, 0, 1000, 2001, 10000},
+        {1001 + 10 * kMinute - 1, 0, 500, 1001, 10000},
+        {1001 + 10 * kMinute + 1, 0, 500, 1001, 9999},
         {1001 + 10 * kMinute + 3000, 0, 500, 1001, 7000},
+        {1001 + 10 * kMinute + 9999, 0, 500, 1001, 1},
         {1001 + 10 * kMinute + 10000, 0, 500, 1001, 0},
-        {0x1000, 0, 0, 0xFFFFF001, 10000}, // asked before the wrap
+        {0x1000, 0, 0, 0xFFFFF001, 10000},                          // asked before the wrap
+        {0xFFFFF001 + 10 * kMinute + 4000, 0, 0, 0xFFFFF001, 6000}, // and its ten minutes over after it
     };
     for (const auto& [now, begun, lastStep, askedAt, left] : cases) {
         CAPTURE(now);
@@ -125,6 +135,47 @@ TEST_CASE("a thread with the id of a report thread that ended holding the turn h
     }
 }
 
+namespace {
+
+// Holds the turn on a thread of its own and makes no step, until it is let go or gives up after a minute,
+// far less than the user's ten; `bAsking`: while it waits for its user.
+class CTurnHolder {
+public:
+    explicit CTurnHolder(bool bAsking) : m_bAsking(bAsking) {
+        REQUIRE(WaitForSingleObject(m_holding.Get(), INFINITE) == WAIT_OBJECT_0);
+    }
+    CTurnHolder(const CTurnHolder&) = delete;
+    CTurnHolder& operator=(const CTurnHolder&) = delete;
+    ~CTurnHolder() {
+        SetEvent(m_letGo.Get());
+        WaitForSingleObject(m_thread.Get(), INFINITE);
+    }
+
+    // True when it held the turn until then.
+    bool LetGo() {
+        SetEvent(m_letGo.Get());
+        return Join(m_thread) == WAIT_OBJECT_0;
+    }
+
+private:
+    static DWORD WINAPI Hold(void* parameter) {
+        const auto& self = *static_cast<const CTurnHolder*>(parameter);
+        const CKvReportTurn turn;
+        std::optional<CKvWaitForUser> user;
+        if (self.m_bAsking)
+            user.emplace();
+        SetEvent(self.m_holding.Get());
+        return turn.IsHeld() ? WaitForSingleObject(self.m_letGo.Get(), kMinute) : WAIT_FAILED;
+    }
+
+    const bool m_bAsking;
+    const CZyvHandle m_holding{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    const CZyvHandle m_letGo{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    const CZyvHandle m_thread{CreateThread(nullptr, 0, Hold, this, 0, nullptr)};
+};
+
+} // namespace
+
 TEST_CASE("the question of a report thread that ended in its turn holds no later wait for the turn") {
     // A thread with its id takes the turn first, and gives it back.
     REQUIRE(RunWithId(EndReportThreadInItsTurn(true), [](void*) WINAPI -> DWORD {
@@ -133,47 +184,29 @@ TEST_CASE("the question of a report thread that ended in its turn holds no later
                 return CKvReportTurn().IsHeld() ? kTurnTaken : kTurnRefused;
             }) == kTurnTaken);
 
-    // Then another thread holds the turn and makes no step: a failure goes on without it after the bound.
-    static CZyvHandle s_taken(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    static CZyvHandle s_leftAlone(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    constexpr DWORD kHolderGivesUpMilliseconds = kMinute;
-    const CZyvHandle holder(CreateThread(
-        nullptr, 0,
-        [](void*) WINAPI -> DWORD {
-            const CKvReportTurn turn;
-            SetEvent(s_taken.Get());
-            return WaitForSingleObject(s_leftAlone.Get(), kHolderGivesUpMilliseconds);
-        },
-        nullptr, 0, nullptr));
-    REQUIRE(WaitForSingleObject(s_taken.Get(), INFINITE) == WAIT_OBJECT_0);
+    // Then another thread holds the turn: a failure goes on without it after the bound.
+    CTurnHolder holder(false);
     CHECK_FALSE(CKvReportTurn().IsHeld());
-    SetEvent(s_leftAlone.Get());
-    CHECK(Join(holder) == WAIT_OBJECT_0);
+    CHECK(holder.LetGo());
 }
 
 TEST_CASE("a failure under the loader's lock goes on at once while another report waits for its user") {
-    static CZyvHandle s_asked(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    static CZyvHandle s_answered(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    // Far less than the user's ten minutes.
-    constexpr DWORD kUserGivesUpMilliseconds = kMinute;
-    const CZyvHandle holder(CreateThread(
-        nullptr, 0,
-        [](void*) WINAPI -> DWORD {
-            const CKvReportTurn turn;
-            const CKvWaitForUser user;
-            SetEvent(s_asked.Get());
-            return WaitForSingleObject(s_answered.Get(), kUserGivesUpMilliseconds);
-        },
-        nullptr, 0, nullptr));
-    REQUIRE(WaitForSingleObject(s_asked.Get(), INFINITE) == WAIT_OBJECT_0);
-
     static int s_nReports;
     {
-        const CLoaderLock loader;
-        CHECK_FALSE(CKvReportTurn().IsHeld());
-        KvReportOnOwnThread(nullptr, [](EXCEPTION_POINTERS*, DWORD) { ++s_nReports; });
+        CTurnHolder holder(true);
+        {
+            const CLoaderLock loader;
+            CHECK_FALSE(CKvReportTurn().IsHeld());
+            KvReportOnOwnThread(nullptr, [](EXCEPTION_POINTERS*, DWORD) { ++s_nReports; });
+        }
+        CHECK(holder.LetGo());
     }
-    SetEvent(s_answered.Get());
-    CHECK(Join(holder) == WAIT_OBJECT_0);
     CHECK(s_nReports == 0);
+
+    // A thread that holds the turn already has no wait: it takes it again.
+    const CKvReportTurn turn;
+    REQUIRE(turn.IsHeld());
+    const CLoaderLock loader;
+    CHECK(CKvReportTurn().IsHeld());
+    CHECK(KvHoldsReportTurn());
 }
