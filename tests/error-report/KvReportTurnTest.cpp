@@ -56,6 +56,29 @@ TEST_CASE("a waiter waits ten seconds from the holder's last step, and while its
     }
 }
 
+TEST_CASE("a report that takes seconds after its user's answer keeps the one behind it waiting") {
+    // The holder's user answers six seconds after the waiter began, and the holder gives the turn back seven
+    // seconds later: three seconds after the waiter's first look, three before ten seconds from the answer.
+    constexpr DWORD kAnswerMilliseconds = 6000, kCloseMilliseconds = 7000;
+    static CZyvHandle s_asked(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const CZyvHandle holder(CreateThread(
+        nullptr, 0,
+        [](void*) WINAPI -> DWORD {
+            const CKvReportTurn turn;
+            {
+                const CKvWaitForUser user;
+                SetEvent(s_asked.Get());
+                Sleep(kAnswerMilliseconds);
+            }
+            Sleep(kCloseMilliseconds);
+            return turn.IsHeld();
+        },
+        nullptr, 0, nullptr));
+    REQUIRE(WaitForSingleObject(s_asked.Get(), INFINITE) == WAIT_OBJECT_0);
+    CHECK(CKvReportTurn().IsHeld());
+    CHECK(Join(holder) == TRUE);
+}
+
 TEST_CASE("a turn whose holder ended is taken with a count of its own, whatever the ended holder left") {
     constexpr struct {
         KvTurnHolding kept;

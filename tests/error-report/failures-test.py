@@ -20,10 +20,10 @@ ENDED = ["host: ended at the DLL's fault"]
 # Seconds: far more than a report with the answer "No" takes, far less than the suite's time-out.
 HANG = 90
 QUIT = "host: quit 3 waits"
-# Seconds for which the user reads the first question: more than three waits for a turn, far less than the ten
+# Seconds for which the user reads the first question: more than two waits for a turn, far less than the ten
 # minutes for which a report waits for another's user. The waiting report then looks again at the turn a few
 # seconds after the answer, while the report before it still closes.
-LONG_THOUGHT = ["--think", "37"]
+LONG_THOUGHT = ["--think", "27"]
 # Long enough for the other thread's failure to have gone on at once, if it does.
 THOUGHT = ["--think", "5"]
 WENT_ON = "dll: the assertion went on"
