@@ -1,10 +1,12 @@
 #include "error-report/KvReportThread.h"
 #include "error-report/KvReportTurn.h"
 #include "tests/support/loader-lock.h"
+#include "zyv-lib/windows/KvHandlerRecord.h"
 #include "zyv-lib/windows/ZyvHolders.h"
 
 #include <doctest/doctest.h>
 
+#include <csetjmp>
 #include <optional>
 
 namespace {
@@ -199,13 +201,47 @@ private:
 
 } // namespace
 
-TEST_CASE("the question of a report thread that ended in its turn holds no later wait for the turn") {
-    // A thread with its id takes the turn first, and gives it back.
-    REQUIRE(RunWithId(EndReportThreadInItsTurn(true), [](void*) WINAPI -> DWORD {
-                if (GetCurrentThreadId() != g_nWantedId)
-                    return kNotTheOne;
-                return CKvReportTurn().IsHeld() ? kTurnTaken : kTurnRefused;
-            }) == kTurnTaken);
+namespace {
+
+constexpr DWORD kLeavingFault = 0xE0000003;
+std::jmp_buf g_left;
+
+// As a host's __except does, longjmp has the system unwind the frames in between.
+EXCEPTION_DISPOSITION LeaveAtFault(EXCEPTION_RECORD* exception, void*, CONTEXT*, void*) {
+    if (exception->ExceptionCode == kLeavingFault && !(exception->ExceptionFlags & EXCEPTION_UNWIND))
+        std::longjmp(g_left, 1);
+    return ExceptionContinueSearch;
+}
+
+[[gnu::noinline]] void FaultWhileAsking() {
+    const CKvReportTurn turn;
+    REQUIRE(turn.IsHeld());
+    const CKvWaitForUser user;
+    RaiseException(kLeavingFault, 0, 0, nullptr);
+}
+
+// A handler further out leaves the calling thread's report while it waits for its user.
+void LeaveQuestion() {
+    const CKvHandlerRecord host(LeaveAtFault);
+    if (setjmp(g_left) == 0)
+        FaultWhileAsking();
+}
+
+} // namespace
+
+TEST_CASE("the question of a report left in its turn holds no later wait for the turn") {
+    SUBCASE("by a report thread that ended") {
+        // A thread with its id takes the turn first, and gives it back.
+        REQUIRE(RunWithId(EndReportThreadInItsTurn(true), [](void*) WINAPI -> DWORD {
+                    if (GetCurrentThreadId() != g_nWantedId)
+                        return kNotTheOne;
+                    return CKvReportTurn().IsHeld() ? kTurnTaken : kTurnRefused;
+                }) == kTurnTaken);
+    }
+    SUBCASE("by a handler further out") {
+        LeaveQuestion();
+        REQUIRE_FALSE(KvHoldsReportTurn());
+    }
 
     // Then another thread holds the turn: a failure goes on without it after the bound.
     CTurnHolder holder(false);
