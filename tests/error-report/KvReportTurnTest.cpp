@@ -6,6 +6,7 @@
 
 #include <doctest/doctest.h>
 
+#include <atomic>
 #include <csetjmp>
 #include <optional>
 
@@ -79,6 +80,29 @@ TEST_CASE("a report that takes seconds after its user's answer keeps the one beh
     REQUIRE(WaitForSingleObject(s_asked.Get(), INFINITE) == WAIT_OBJECT_0);
     CHECK(CKvReportTurn().IsHeld());
     CHECK(Join(holder) == TRUE);
+}
+
+TEST_CASE("a report that waits behind two in turn waits for the second as for the first") {
+    // The turn passes from the first holder to the second after eight seconds; the second holds it for five,
+    // with no step: the report behind it looks at the turn after ten, while the second has it.
+    constexpr DWORD kFirstHoldMilliseconds = 8000, kSecondHoldMilliseconds = 5000;
+    static std::atomic<int> s_nTaken = 0;
+    const auto takeTurn = [](void*) WINAPI -> DWORD {
+        const CKvReportTurn turn;
+        if (turn.IsHeld() && s_nTaken++ == 0)
+            Sleep(kSecondHoldMilliseconds);
+        return turn.IsHeld();
+    };
+    CZyvHandle second, third;
+    {
+        const CKvReportTurn turn;
+        REQUIRE(turn.IsHeld());
+        second.Reset(CreateThread(nullptr, 0, takeTurn, nullptr, 0, nullptr));
+        third.Reset(CreateThread(nullptr, 0, takeTurn, nullptr, 0, nullptr));
+        Sleep(kFirstHoldMilliseconds);
+    }
+    CHECK(Join(second) == TRUE);
+    CHECK(Join(third) == TRUE);
 }
 
 TEST_CASE("a turn whose holder ended is taken with a count of its own, whatever the ended holder left") {
