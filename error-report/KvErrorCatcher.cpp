@@ -3,6 +3,7 @@
 #include "error-report/KvErrorReport.h"
 #include "error-report/KvReportScope.h"
 #include "error-report/KvReportThread.h"
+#include "error-report/KvReportTurn.h"
 #include "error-report/KvStackWalk.h"
 #include "error-report/KvSysInfo.h"
 #include "platform/runtime/KvRuntimeHooks.h"

@@ -2,8 +2,8 @@
 // returns only when the user has answered. A structured exception is reported from a thread of the report's
 // own while the failing thread waits; the other failures are reported on the thread that failed. One report
 // runs at a time, and the others wait for their turn while the report that has it goes on: a failure whose
-// turn does not come within ten seconds of that report's last step, or whose thread holds the turn itself,
-// goes on unreported.
+// turn does not come within ten seconds of that report's last step goes on unreported, and so does one whose
+// thread holds the loader's lock or the turn itself, at once.
 #pragma once
 
 #include <windows.h>

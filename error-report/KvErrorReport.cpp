@@ -2,7 +2,7 @@
 
 #include "error-report/KvCrashZip.h"
 #include "error-report/KvReportScope.h"
-#include "error-report/KvReportThread.h"
+#include "error-report/KvReportTurn.h"
 #include "error-report/KvSetupLog.h"
 #include "error-report/KvSysInfo.h"
 #include "error-report/ZyvCrashUpload.h"

@@ -1,28 +1,19 @@
 #include "error-report/KvReportThread.h"
 
+#include "error-report/KvLoaderLock.h"
+#include "error-report/KvReportTurn.h"
 #include "zyv-lib/portable/diag/zyv-log-ring.h"
 #include "zyv-lib/portable/util/zyv-tls.h"
 #include "zyv-lib/windows/KvHandlerRecord.h"
 #include "zyv-lib/windows/ZyvCom.h"
 #include "zyv-lib/windows/ZyvHolders.h"
 
-#include <winternl.h>
-
-#include <algorithm>
 #include <atomic>
-#include <cstddef>
 #include <csetjmp>
 #include <new>
-#include <utility>
 
 namespace {
 
-// Long enough for a busy machine to start a thread, short enough for a user to wait. A report that cannot
-// have every lock that it needs within it, its turn among them, is not made. Each step of the report that
-// holds the turn has the wait for it begin again; the time in which that report waits for its user does not
-// count, up to kUserMilliseconds.
-constexpr DWORD kLockMilliseconds = 10000;
-constexpr DWORD kUserMilliseconds = 10 * 60 * 1000;
 constexpr SIZE_T kReportStackSize = 1 << 20;
 // Enough for the heap to make a thread's block of slots.
 constexpr SIZE_T kRoomToAllocate = 64 * 1024;
@@ -31,85 +22,6 @@ constexpr int kLastFaultSlot = 20;
 constexpr DWORD kHoldModule = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS;
 
 enum class EState : LONG { kStarting, kRunning, kAbandoned };
-
-// The reports' turn is a mutex, since it is waited for within a bound. A thread that holds it may take it
-// again; only that thread changes the count and the times of its progress.
-const CZyvHandle g_turn{CreateMutexW(nullptr, FALSE, nullptr)};
-constinit std::atomic<DWORD> g_nTurnHolder = 0;
-LONG g_nTurnDepth = 0;
-constinit std::atomic<DWORD> g_nHolderStep = 0;    // when the holder last began a step
-constinit std::atomic<DWORD> g_nHolderAskedAt = 0; // when it began to wait for its user, or 0
-
-bool HoldsTurn() {
-    return g_nTurnHolder == GetCurrentThreadId();
-}
-
-// The later of two tick counts, also across the counter's wrap.
-DWORD Later(DWORD first, DWORD second) {
-    return static_cast<LONG>(first - second) > 0 ? first : second;
-}
-
-// How much longer a thread that began to wait at `begun` waits for the turn: kLockMilliseconds from the later
-// of that and the holder's last step, where the holder's wait for its user is one long step, up to a point.
-DWORD GetTurnWaitLeft(DWORD begun) {
-    const DWORD now = GetTickCount();
-    DWORD lastStep = Later(begun, g_nHolderStep);
-    if (const DWORD askedAt = g_nHolderAskedAt)
-        lastStep = Later(lastStep, now - askedAt < kUserMilliseconds ? now : askedAt + kUserMilliseconds);
-    const auto idle = static_cast<LONG>(now - lastStep);
-    return idle <= 0 ? kLockMilliseconds : kLockMilliseconds - std::min<DWORD>(idle, kLockMilliseconds);
-}
-
-// For any of `objects`, as long as a wait for the turn lasts; WAIT_TIMEOUT when that is over.
-DWORD WaitAsForTurn(DWORD count, const HANDLE* objects) {
-    const DWORD begun = GetTickCount();
-    DWORD result = WAIT_TIMEOUT;
-    for (DWORD left = kLockMilliseconds; result == WAIT_TIMEOUT && left > 0; left = GetTurnWaitLeft(begun))
-        result = WaitForMultipleObjects(count, objects, FALSE, left);
-    return result;
-}
-
-bool TakeTurn() {
-    const HANDLE turn = g_turn.Get();
-    const DWORD result = WaitAsForTurn(1, &turn);
-    if (result != WAIT_OBJECT_0 && result != WAIT_ABANDONED)
-        return false;
-    // A holder that ended without giving the turn back left its count behind.
-    if (g_nTurnHolder.exchange(GetCurrentThreadId()) != GetCurrentThreadId()) {
-        g_nTurnDepth = 0;
-        g_nHolderAskedAt = 0;
-    }
-    g_nHolderStep = GetTickCount();
-    ++g_nTurnDepth;
-    return true;
-}
-
-void GiveTurn() {
-    if (--g_nTurnDepth == 0) {
-        // Also when the host left the holder's wait for its user.
-        g_nHolderAskedAt = 0;
-        g_nTurnHolder = 0;
-    }
-    ReleaseMutex(g_turn.Get());
-}
-
-// As often as the calling thread took it.
-void GiveUpTurn() {
-    while (HoldsTurn())
-        GiveTurn();
-}
-
-// The process's environment block points to the loader's lock here; the system's headers leave the field
-// unnamed.
-constexpr size_t kLoaderLockOffset = 0xA0;
-
-bool OwnsLoaderLock() {
-    const char* environment;
-    asm("movl %%fs:%c1, %0" : "=r"(environment) : "i"(offsetof(TEB, ProcessEnvironmentBlock)));
-    const auto* const lock =
-        *reinterpret_cast<const RTL_CRITICAL_SECTION* const*>(environment + kLoaderLockOffset);
-    return lock && lock->OwningThread == ULongToHandle(GetCurrentThreadId());
-}
 
 // Of the report that has the turn.
 constinit std::atomic<DWORD> g_nReportThread = 0;
@@ -189,7 +101,7 @@ private:
         guard->m_handoff.bLeft = true;
         if (HasSlotBlock())
             guard->m_handoff.lastFault = g_zyvTlsSlots.GetSlot(kLastFaultSlot);
-        GiveUpTurn();
+        KvGiveUpReportTurn();
         SetEvent(guard->m_handoff.failed.Get());
         for (;;)
             Sleep(INFINITE);
@@ -269,13 +181,13 @@ DWORD WINAPI ReportThread(void* parameter) {
     // The module stays loaded until this thread has left it, even when the host frees it at once.
     const HMODULE module = TakeLocksAndModule(handoff->module);
     // The turn comes last: one taken before a lock that stays taken would be held for good.
-    if (TakeTurn()) {
+    if (KvTakeReportTurn()) {
         EState expected = EState::kStarting;
         if (handoff->state.compare_exchange_strong(expected, EState::kRunning)) {
             SetEvent(handoff->started.Get());
             RunReport(*handoff);
         }
-        GiveTurn();
+        KvGiveReportTurn();
     }
     Release(handoff);
     FreeLibraryAndExitThread(module, 0);
@@ -284,7 +196,7 @@ DWORD WINAPI ReportThread(void* parameter) {
 // False when the report's thread did not get the locks and the turn in time, and will not report.
 bool WaitForStart(Handoff& handoff, HANDLE thread) {
     const HANDLE events[] = {handoff.started.Get(), thread};
-    if (WaitAsForTurn(2, events) != WAIT_TIMEOUT)
+    if (KvWaitAsForReportTurn(2, events) != WAIT_TIMEOUT)
         return true;
     EState expected = EState::kStarting;
     return !handoff.state.compare_exchange_strong(expected, EState::kAbandoned);
@@ -309,7 +221,7 @@ bool HandOff(Handoff& handoff) {
 
 void KvReportOnOwnThread(EXCEPTION_POINTERS* pointers, KvReportWork work) {
     // The report's thread would wait for either until this thread gave it up.
-    if (OwnsLoaderLock() || HoldsTurn())
+    if (KvOwnsLoaderLock() || KvHoldsReportTurn())
         return;
     const DWORD lastError = GetLastError();
     Handoff* const handoff = NewHandoff();
@@ -342,40 +254,6 @@ void KvReportOnOwnThread(EXCEPTION_POINTERS* pointers, KvReportWork work) {
     SetLastError(lastError);
 }
 
-CKvReportTurn::CKvReportTurn() : CKvHandlerRecord(OnUnwind), m_bHeld(TakeTurn()) {}
-
-CKvReportTurn::~CKvReportTurn() {
-    GiveUp();
-}
-
-void CKvReportTurn::GiveUp() {
-    if (std::exchange(m_bHeld, false))
-        GiveTurn();
-}
-
-EXCEPTION_DISPOSITION CKvReportTurn::OnUnwind(EXCEPTION_RECORD* exception, void* record, CONTEXT*, void*) {
-    if (exception->ExceptionFlags & EXCEPTION_UNWIND)
-        static_cast<CKvReportTurn*>(static_cast<CKvHandlerRecord*>(record))->GiveUp();
-    return ExceptionContinueSearch;
-}
-
 DWORD KvGetFailingThreadId() {
     return g_nReportThread == GetCurrentThreadId() ? g_nFailingThread.load() : GetCurrentThreadId();
-}
-
-void KvNoteReportStep() {
-    if (HoldsTurn())
-        g_nHolderStep = GetTickCount();
-}
-
-CKvWaitForUser::CKvWaitForUser() : m_bOwn(HoldsTurn() && g_nHolderAskedAt == 0) {
-    if (m_bOwn)
-        g_nHolderAskedAt = GetTickCount() | 1; // never 0
-}
-
-CKvWaitForUser::~CKvWaitForUser() {
-    if (!m_bOwn || !HoldsTurn())
-        return;
-    g_nHolderAskedAt = 0;
-    KvNoteReportStep();
 }

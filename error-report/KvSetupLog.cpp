@@ -1,6 +1,6 @@
 #include "error-report/KvSetupLog.h"
 
-#include "error-report/KvReportThread.h"
+#include "error-report/KvReportTurn.h"
 #include "zyv-lib/portable/diag/zyv-tracer.h"
 #include "zyv-lib/portable/io/zyv-path.h"
 #include "zyv-lib/portable/text/zyv-format.h"

@@ -1,6 +1,6 @@
 #include "error-report/ui/KvCrashProgressDialog.h"
 
-#include "error-report/KvReportThread.h"
+#include "error-report/KvReportTurn.h"
 #include "error-report/ui/KvWindow.h"
 
 void CKvCrashProgressDialog::BuildTemplate(CKvDialogTemplate& layout) const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace standin {
 namespace {
@@ -74,9 +75,10 @@ bool CUser::LoadDisplayDriver() {
 }
 
 void CUser::Watch() const {
-    for (; !m_bLeaving; Sleep(kGlanceMilliseconds)) {
+    for (DWORD thought = m_firstThought; !m_bLeaving; Sleep(kGlanceMilliseconds)) {
         if (const HWND dialog = FindWaitingDialog()) {
             Say(Read(dialog));
+            Sleep(std::exchange(thought, 0));
             Answer(dialog);
             while (IsWindow(dialog))
                 Sleep(kGlanceMilliseconds);

@@ -13,8 +13,10 @@ namespace standin {
 // behind another of this process.
 class CUser {
 public:
-    // What to do with a question: "yes", "no", or "yes-unchecked", which first clears the check box.
-    explicit CUser(std::wstring answer) : m_answer(std::move(answer)) {}
+    // What to do with a question: "yes", "no", or "yes-unchecked", which first clears the check box. The
+    // first question is read for `firstThought` milliseconds before it is answered.
+    explicit CUser(std::wstring answer, DWORD firstThought = 0)
+        : m_answer(std::move(answer)), m_firstThought(firstThought) {}
     ~CUser() { m_bLeaving = true; }
 
 private:
@@ -23,6 +25,7 @@ private:
     void Answer(HWND dialog) const;
 
     const std::wstring m_answer;
+    const DWORD m_firstThought;
     std::atomic<bool> m_bLeaving = false;
     // Before the watching thread begins.
     const bool m_bDriverLoaded = LoadDisplayDriver();

@@ -1,8 +1,10 @@
 #include "error-report/KvErrorCatcher.h"
 #include "error-report/KvReportThread.h"
+#include "error-report/KvReportTurn.h"
 #include "error-report/KvStackWalk.h"
 #include "platform/runtime/KvGuard.h"
 #include "tests/support/import-spy.h"
+#include "tests/support/loader-lock.h"
 #include "zyv-lib/portable/diag/zyv-log-ring.h"
 #include "zyv-lib/portable/diag/zyv-tracer.h"
 #include "zyv-lib/windows/ZyvHolders.h"
@@ -51,25 +53,6 @@ int CountSteps(uintptr_t (*frameAt)(int step)) {
 uintptr_t InThisProgram(int offset) {
     return reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr)) + offset;
 }
-
-// Holds the loader's lock while it lives, as a thread does that runs a DLL's start.
-class CLoaderLock {
-public:
-    CLoaderLock() {
-        Find<LONG(WINAPI*)(ULONG, ULONG*, ULONG_PTR*)>("LdrLockLoaderLock")(0, nullptr, &m_cookie);
-    }
-    CLoaderLock(const CLoaderLock&) = delete;
-    CLoaderLock& operator=(const CLoaderLock&) = delete;
-    ~CLoaderLock() { Find<LONG(WINAPI*)(ULONG, ULONG_PTR)>("LdrUnlockLoaderLock")(0, m_cookie); }
-
-private:
-    template <typename Function>
-    static Function Find(const char* name) {
-        return ZyvGetProc<Function>(GetModuleHandleW(L"ntdll.dll"), name);
-    }
-
-    ULONG_PTR m_cookie = 0;
-};
 
 } // namespace
 

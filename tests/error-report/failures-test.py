@@ -20,6 +20,13 @@ ENDED = ["host: ended at the DLL's fault"]
 # Seconds: far more than a report with the answer "No" takes, far less than the suite's time-out.
 HANG = 90
 QUIT = "host: quit 3 waits"
+# Seconds for which the user reads the first question: more than two waits for a turn, far less than the ten
+# minutes for which a report waits for another's user. The waiting report then looks again at the turn a few
+# seconds after the answer, while the report before it still closes.
+LONG_THOUGHT = ["--think", "27"]
+# Long enough for the other thread's failure to have gone on at once, if it does.
+THOUGHT = ["--think", "5"]
+WENT_ON = "dll: the assertion went on"
 
 
 class Failure:
@@ -120,6 +127,28 @@ class Failures(unittest.TestCase):
         self.assertEqual(len(failure.zips), 2)
         dumps = [Minidump(entries["minidump.dmp"]) for entries in failure.zips]
         self.assertCountEqual([dump.exception_code for dump in dumps], [0xE0000001, 0xE0000002])
+
+    def test_a_report_waits_behind_a_question_held_long_and_behind_the_slow_close_after_its_answer(self):
+        failure = Failure("two-threads-question-held", lambda folder: LONG_THOUGHT, timeout=2 * HANG)
+        self.assertEqual(failure.lines, [QUESTION, QUESTION] + DONE)
+        self.assertEqual(len(failure.zips), 2)
+
+    def test_an_assertion_whose_turn_does_not_come_goes_on_unreported_and_asks_nothing(self):
+        failure = Failure("assertion-while-report-is-stuck", timeout=HANG)
+        self.assertEqual(failure.lines, [WENT_ON, QUESTION] + DONE)
+        self.assertEqual(len(failure.zips), 1)
+
+    def test_an_assertion_under_the_loaders_lock_goes_on_at_once_while_another_report_waits_for_its_user(self):
+        failure = Failure("assertion-holding-loader-while-asked", lambda folder: THOUGHT, timeout=HANG)
+        lines = [line for line in failure.lines if line != QUESTION]
+        self.assertEqual(lines, [WENT_ON, "dll: the first report is over"] + DONE)
+        self.assertEqual(failure.lines.count(QUESTION), 1)
+        self.assertEqual(len(failure.zips), 1)
+
+    def test_a_thread_that_gets_the_id_of_a_report_thread_that_ended_in_its_turn_has_its_failures_reported(self):
+        failure = Failure("end-report-then-fail-on-its-thread-id", timeout=HANG)
+        self.assertEqual(failure.lines, ["host: fault 1", QUESTION, QUESTION] + DONE)
+        self.assertEqual(len(failure.zips), 2)
 
     def test_a_stack_overflow_is_reported_and_then_ends_the_host(self):
         failure = Failure("stack-overflow", timeout=HANG)
