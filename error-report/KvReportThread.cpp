@@ -204,8 +204,9 @@ bool WaitForStart(Handoff& handoff, HANDLE thread) {
 
 // False when there is no thread to hand the report to.
 bool HandOff(Handoff& handoff) {
+    DWORD reportThread = 0;
     const CZyvHandle thread(CreateThread(nullptr, kReportStackSize, ReportThread, &handoff,
-                                         STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+                                         STACK_SIZE_PARAM_IS_A_RESERVATION, &reportThread));
     if (!thread) {
         --handoff.users;
         return false;
@@ -214,6 +215,10 @@ bool HandOff(Handoff& handoff) {
         const HANDLE ends[] = {thread.Get(), handoff.failed.Get()};
         WaitForMultipleObjects(2, ends, FALSE, INFINITE);
     }
+    // A report's thread that ended in the middle of its report is still named as the report's. The system
+    // gives its id to a new thread once the last handle to it is closed, and that thread's own reports would
+    // then name the thread that failed here.
+    g_nReportThread.compare_exchange_strong(reportThread, 0);
     return true;
 }
 

@@ -149,6 +149,9 @@ class Failures(unittest.TestCase):
         failure = Failure("end-report-then-fail-on-its-thread-id", timeout=HANG)
         self.assertEqual(failure.lines, ["host: fault 1", QUESTION, QUESTION] + DONE)
         self.assertEqual(len(failure.zips), 2)
+        # Each dump names the thread that failed, not the one whose fault the ended thread was reporting.
+        dumps = [Minidump(entries["minidump.dmp"]) for entries in failure.zips]
+        self.assertTrue(all(dump.names_failing_thread for dump in dumps))
 
     def test_a_stack_overflow_is_reported_and_then_ends_the_host(self):
         failure = Failure("stack-overflow", timeout=HANG)
