@@ -1,6 +1,7 @@
 #include "error-report/KvReportThread.h"
 #include "error-report/KvReportTurn.h"
 #include "tests/support/loader-lock.h"
+#include "tests/support/thread-ids.h"
 #include "zyv-lib/windows/KvHandlerRecord.h"
 #include "zyv-lib/windows/ZyvHolders.h"
 
@@ -147,13 +148,27 @@ DWORD EndReportThreadInItsTurn(bool bAsking = false) {
 constexpr DWORD kNotTheOne = 2, kTurnRefused = 3, kTurnTaken = 4, kUnreported = 5, kReported = 6;
 DWORD g_nWantedId;
 
-// On threads until one gets the wanted id, as the system gives it sooner or later: what `routine` gave there.
+// On threads until one gets the wanted id, as the system gives it sooner or later: what `routine` gave there;
+// kNotTheOne when a thread of another process got the id first.
 DWORD RunWithId(DWORD id, LPTHREAD_START_ROUTINE routine) {
-    constexpr int kThreadsToTry = 5000;
+    constexpr int kThreadsToTry = 5000, kTriesBetweenLooks = 64;
     g_nWantedId = id;
     DWORD result = kNotTheOne;
-    for (int tried = 0; tried < kThreadsToTry && result == kNotTheOne; ++tried)
+    for (int tried = 0; tried < kThreadsToTry && result == kNotTheOne; ++tried) {
+        if (tried % kTriesBetweenLooks == 0 && IsThreadIdTakenElsewhere(id))
+            return kNotTheOne;
         result = Join(routine);
+    }
+    return result;
+}
+
+// `routine` on the thread that gets the id of a report thread that ended in its turn; `bAsking`: while it
+// waited for its user. Another report thread ends when another process took the id of the one before.
+DWORD RunWithIdOfEndedReportThread(LPTHREAD_START_ROUTINE routine, bool bAsking = false) {
+    constexpr int kReportThreadsToEnd = 5;
+    DWORD result = kNotTheOne;
+    for (int ended = 0; ended < kReportThreadsToEnd && result == kNotTheOne; ++ended)
+        result = RunWithId(EndReportThreadInItsTurn(bAsking), routine);
     return result;
 }
 
@@ -168,13 +183,13 @@ DWORD ReportFault() {
 
 TEST_CASE("a thread with the id of a report thread that ended holding the turn has its faults reported") {
     SUBCASE("at once") {
-        CHECK(RunWithId(EndReportThreadInItsTurn(), [](void*) WINAPI -> DWORD {
+        CHECK(RunWithIdOfEndedReportThread([](void*) WINAPI -> DWORD {
                   return GetCurrentThreadId() == g_nWantedId ? ReportFault() : kNotTheOne;
               }) == kReported);
     }
     // As after an assertion's report.
     SUBCASE("after it has taken and given back the turn") {
-        CHECK(RunWithId(EndReportThreadInItsTurn(), [](void*) WINAPI -> DWORD {
+        CHECK(RunWithIdOfEndedReportThread([](void*) WINAPI -> DWORD {
                   if (GetCurrentThreadId() != g_nWantedId)
                       return kNotTheOne;
                   if (!CKvReportTurn().IsHeld())
@@ -256,11 +271,14 @@ void LeaveQuestion() {
 TEST_CASE("the question of a report left in its turn holds no later wait for the turn") {
     SUBCASE("by a report thread that ended") {
         // A thread with its id takes the turn first, and gives it back.
-        REQUIRE(RunWithId(EndReportThreadInItsTurn(true), [](void*) WINAPI -> DWORD {
-                    if (GetCurrentThreadId() != g_nWantedId)
-                        return kNotTheOne;
-                    return CKvReportTurn().IsHeld() ? kTurnTaken : kTurnRefused;
-                }) == kTurnTaken);
+        const bool bAsking = true;
+        REQUIRE(RunWithIdOfEndedReportThread(
+                    [](void*) WINAPI -> DWORD {
+                        if (GetCurrentThreadId() != g_nWantedId)
+                            return kNotTheOne;
+                        return CKvReportTurn().IsHeld() ? kTurnTaken : kTurnRefused;
+                    },
+                    bAsking) == kTurnTaken);
     }
     SUBCASE("by a handler further out") {
         LeaveQuestion();

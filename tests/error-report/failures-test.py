@@ -147,7 +147,10 @@ class Failures(unittest.TestCase):
 
     def test_a_thread_that_gets_the_id_of_a_report_thread_that_ended_in_its_turn_has_its_failures_reported(self):
         failure = Failure("end-report-then-fail-on-its-thread-id", timeout=HANG)
-        self.assertEqual(failure.lines, ["host: fault 1", QUESTION, QUESTION] + DONE)
+        # The first fault comes once more for each report thread whose id a thread of another process took.
+        tries = failure.lines.count("host: fault 1")
+        self.assertIn(tries, range(1, 6))
+        self.assertEqual(failure.lines, ["host: fault 1"] * tries + [QUESTION, QUESTION] + DONE)
         self.assertEqual(len(failure.zips), 2)
         # Each dump names the thread that failed, not the one whose fault the ended thread was reporting.
         dumps = [Minidump(entries["minidump.dmp"]) for entries in failure.zips]
